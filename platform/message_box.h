@@ -1,0 +1,19 @@
+// Modal message boxes; without a display their text goes to standard error.
+#pragma once
+
+namespace platform {
+
+enum class BoxIcon { Exclamation, Information };
+
+struct MessageBoxSink {
+    virtual ~MessageBoxSink() = default;
+    virtual void show(const char* text, const char* caption, BoxIcon icon) = 0;
+};
+
+// A box with an OK button and no owner window.
+void showMessageBox(const char* text, const char* caption, BoxIcon icon);
+
+// Tests capture boxes; nullptr restores real boxes.
+void installMessageBoxSink(MessageBoxSink* sink);
+
+}  // namespace platform

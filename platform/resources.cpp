@@ -1,0 +1,25 @@
+// Lookup in the resource table compiled into the executable.
+#include "platform/resources.h"
+
+#include <cstring>
+
+namespace platform {
+namespace {
+const ResourceTable* activeTable = &introResources;
+}
+
+ResourceHandle findResource(std::uint16_t id, const char* typeName) {
+    for (std::size_t i = 0; i < activeTable->count; ++i) {
+        const ResourceEntry& entry = activeTable->entries[i];
+        if (entry.id == id && std::strcmp(entry.typeName, typeName) == 0) return &entry;
+    }
+    return nullptr;
+}
+
+std::uint32_t sizeofResource(ResourceHandle resource) { return resource ? resource->size : 0; }
+
+const void* lockResource(ResourceHandle resource) { return resource ? resource->bytes : nullptr; }
+
+void useResourceTable(const ResourceTable* table) { activeTable = table ? table : &introResources; }
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// Read-only data blocks compiled into the executable, found by integer id and type name.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+struct ResourceEntry {
+    std::uint16_t id;
+    const char* typeName;        // a named type, e.g. "RT_RCDATA"
+    const unsigned char* bytes;  // alive for the whole run
+    std::uint32_t size;          // bytes
+};
+
+struct ResourceTable {
+    const ResourceEntry* entries;
+    std::size_t count;
+};
+
+// Generated at build time from resources/intro.rc.
+extern const ResourceTable introResources;
+
+using ResourceHandle = const ResourceEntry*;
+
+// The entry with this id and type name, or nullptr. Type names compare exactly.
+ResourceHandle findResource(std::uint16_t id, const char* typeName);
+std::uint32_t sizeofResource(ResourceHandle resource);
+// First byte of the resource; nullptr for no resource.
+const void* lockResource(ResourceHandle resource);
+
+// Tests look things up in a table of their own; nullptr restores the intro's.
+void useResourceTable(const ResourceTable* table);
+
+}  // namespace platform
