@@ -1,0 +1,121 @@
+#include "app/main_loop.h"
+
+#include "app/intro_clock.h"
+#include "app/render_window.h"
+#include "tests/support/headless_gl.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/test_clock.h"
+#include "tests/support/window_system_double.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <vector>
+
+using namespace platform;
+using testsupport::WindowSystemDouble;
+
+namespace {
+
+// A swapped frame: the pass that drew it and the intro time it showed.
+struct Frame {
+    int pass;
+    std::uint32_t introTime;
+    bool operator==(const Frame& other) const { return pass == other.pass && introTime == other.introTime; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Frame& frame) {
+    return out << "{pass " << frame.pass << ", " << frame.introTime << "}";
+}
+
+// Runs the intro with a scripted clock and message queue. Each pass starts with its sleep;
+// the script for that pass runs then, before the pass looks at the queue.
+class MainLoop : public testsupport::HeadlessGl {
+protected:
+    void SetUp() override {
+        HeadlessGl::SetUp();
+        windowActive = true;
+        std::fill(std::begin(keyDown), std::end(keyDown), false);
+        clock.onSleep = [this](int pass) {
+            ASSERT_LT(pass, 1000) << "the loop did not end";
+            auto step = script.find(pass);
+            if (step != script.end()) step->second();
+        };
+        windows.onSwap = [this] { frames.push_back({clock.sleeps, introTime}); };
+    }
+
+    void post(std::uint32_t message, WParam wParam = 0, LParam lParam = 0) {
+        windows.queue.push_back({WindowSystemDouble::window, message, wParam, lParam});
+    }
+
+    testsupport::TestClock clock;
+    WindowSystemDouble windows;
+    testsupport::MessageBoxRecorder boxes;
+    std::map<int, std::function<void()>> script;
+    std::vector<Frame> frames;
+};
+
+TEST_F(MainLoop, APassWithAMessageDrawsNothingAndEscapeEndsWithoutDrawing) {
+    clock.ticks = 1000;
+    script[1] = [&] { post(WM_KEYDOWN, 'A'); };
+    script[2] = [&] { clock.ticks = 1100; };
+    script[3] = [&] { post(WM_KEYDOWN, VK_ESCAPE); };
+    EXPECT_EQ(runIntro(), 0);
+    EXPECT_EQ(clock.sleeps, 4);  // the fourth pass finds the queue empty and Escape held
+    EXPECT_EQ(frames, (std::vector<Frame>{{2, 50}}));
+    EXPECT_TRUE(keyDown['A']);
+    EXPECT_EQ(windows.log.back(), "unregisterClass");  // the window was torn down
+}
+
+TEST_F(MainLoop, CloseEndsOnThePassThatTakesTheQuitWithCodeZero) {
+    script[1] = [&] { post(WM_CLOSE); };
+    EXPECT_EQ(runIntro(), 0);
+    EXPECT_EQ(clock.sleeps, 2);
+    EXPECT_TRUE(frames.empty());
+    EXPECT_EQ(windows.log.back(), "unregisterClass");
+}
+
+TEST_F(MainLoop, QuitEndsWithItsExitCode) {
+    script[2] = [&] { windows.queue.push_back({0, WM_QUIT, 3, 0}); };
+    EXPECT_EQ(runIntro(), 3);
+    EXPECT_EQ(frames.size(), 1u);
+}
+
+TEST_F(MainLoop, TwoFramesAtOneTickStillMoveTheClock) {
+    clock.ticks = 5000;
+    script[1] = [&] { clock.ticks = 6000; };
+    script[4] = [&] { post(WM_KEYDOWN, VK_ESCAPE); };
+    EXPECT_EQ(runIntro(), 0);
+    EXPECT_EQ(frames, (std::vector<Frame>{{1, 500}, {2, 750}, {3, 875}}));
+}
+
+TEST_F(MainLoop, MinimisedForALongTimeThenRestoredJumpsHalfway) {
+    script[1] = [&] { clock.ticks = 100; };
+    script[2] = [&] { post(WM_ACTIVATE, makeLong(WA_INACTIVE, 1)); };
+    script[3] = [&] { clock.ticks = 100000; };
+    script[4] = [&] { post(WM_KEYDOWN, VK_ESCAPE); };  // held while minimised: no effect
+    script[8] = [&] { post(WM_KEYUP, VK_ESCAPE); };
+    script[9] = [&] { post(WM_ACTIVATE, makeLong(WA_ACTIVE, 0)); };
+    script[11] = [&] { post(WM_KEYDOWN, VK_ESCAPE); };
+    EXPECT_EQ(runIntro(), 0);
+    EXPECT_EQ(frames, (std::vector<Frame>{{1, 50}, {10, 50025}}));
+    EXPECT_EQ(clock.sleeps, 12);
+}
+
+TEST_F(MainLoop, TheClockWrapsWithTheTickCount) {
+    clock.ticks = 0xFFFFFF00u;
+    script[1] = [&] { clock.ticks = 0x00000100u; };
+    script[2] = [&] { post(WM_KEYDOWN, VK_ESCAPE); };
+    EXPECT_EQ(runIntro(), 0);
+    EXPECT_EQ(frames, (std::vector<Frame>{{1, 0x100}}));
+}
+
+TEST_F(MainLoop, AFailedWindowEndsWithCodeZeroBeforeAnyPass) {
+    windows.refused = {"createContext"};
+    EXPECT_EQ(runIntro(), 0);
+    EXPECT_EQ(clock.sleeps, 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Can't Create A GL Rendering Context.");
+}
+
+}  // namespace

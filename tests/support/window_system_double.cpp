@@ -1,0 +1,89 @@
+#include "tests/support/window_system_double.h"
+
+using namespace platform;
+
+namespace testsupport {
+
+WindowSystemDouble::WindowSystemDouble() { installWindowSystem(this); }
+WindowSystemDouble::~WindowSystemDouble() { installWindowSystem(nullptr); }
+
+bool WindowSystemDouble::step(const char* name) {
+    log.emplace_back(name);
+    return refused.count(name) == 0;
+}
+
+bool WindowSystemDouble::registerClass(const char* className, WindowProcedure windowProcedure) {
+    if (!step("registerClass") || std::string(className) != "OpenGL") return false;
+    procedure = windowProcedure;
+    return true;
+}
+
+bool WindowSystemDouble::unregisterClass(const char*) { return step("unregisterClass"); }
+
+WindowHandle WindowSystemDouble::createWindow(const char*, const char* windowTitle, int x, int y, int width,
+                                              int height) {
+    if (!step("createWindow")) return 0;
+    title = windowTitle;
+    windowX = x;
+    windowY = y;
+    clientWidth = width;
+    clientHeight = height;
+    return window;
+}
+
+bool WindowSystemDouble::destroyWindow(WindowHandle target) { return step("destroyWindow") && target == window; }
+
+DeviceContext WindowSystemDouble::getDeviceContext(WindowHandle) { return step("getDeviceContext") ? dc : 0; }
+
+bool WindowSystemDouble::releaseDeviceContext(WindowHandle, DeviceContext) { return step("releaseDeviceContext"); }
+
+int WindowSystemDouble::choosePixelFormat(DeviceContext, const PixelFormatRequest& request) {
+    pixelFormat = request;
+    return step("choosePixelFormat") ? 7 : 0;
+}
+
+bool WindowSystemDouble::setPixelFormat(DeviceContext, int format, const PixelFormatRequest&) {
+    return step("setPixelFormat") && format == 7;
+}
+
+GlContext WindowSystemDouble::createContext(DeviceContext) { return step("createContext") ? context : 0; }
+
+bool WindowSystemDouble::makeCurrent(DeviceContext target, GlContext current) {
+    return step(target == 0 && current == 0 ? "makeCurrent(none)" : "makeCurrent");
+}
+
+bool WindowSystemDouble::deleteContext(GlContext) { return step("deleteContext"); }
+
+void WindowSystemDouble::showWindow(WindowHandle) { step("showWindow"); }
+
+bool WindowSystemDouble::swapBuffers(DeviceContext target) {
+    ++swaps;
+    if (onSwap) onSwap();
+    return target == dc;
+}
+
+bool WindowSystemDouble::peekMessage(Message& message) {
+    if (queue.empty()) return false;
+    message = queue.front();
+    queue.pop_front();
+    return true;
+}
+
+MessageResult WindowSystemDouble::dispatchMessage(const Message& message) {
+    return procedure ? procedure(message.window, message.message, message.wParam, message.lParam) : 0;
+}
+
+void WindowSystemDouble::postQuitMessage(int exitCode) {
+    log.push_back("postQuitMessage(" + std::to_string(exitCode) + ")");
+    queue.push_back({0, WM_QUIT, WParam(exitCode), 0});
+}
+
+MessageResult WindowSystemDouble::defaultWindowProcedure(WindowHandle, std::uint32_t message, WParam wParam, LParam) {
+    log.push_back("defaultWindowProcedure(" + std::to_string(message) + "," + std::to_string(wParam) + ")");
+    return 99;
+}
+
+WindowHandle WindowSystemDouble::activeWindow() { return window; }
+WindowHandle WindowSystemDouble::foregroundWindow() { return window; }
+
+}  // namespace testsupport

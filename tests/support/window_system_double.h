@@ -1,0 +1,64 @@
+// A window system a test steers: any creation or teardown step can be refused, messages
+// are scripted, and every call is written to a log.
+#pragma once
+
+#include "platform/window.h"
+
+#include <deque>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class WindowSystemDouble final : public platform::WindowSystem {
+public:
+    // Names of the steps, as they appear in the log and in refused.
+    std::set<std::string> refused;
+    std::vector<std::string> log;
+    std::deque<platform::Message> queue;  // taken by peekMessage, front first
+    int swaps = 0;
+    std::function<void()> onSwap;  // called at every swap
+
+    static constexpr platform::WindowHandle window = 0x51;
+    static constexpr platform::DeviceContext dc = 0x52;
+    static constexpr platform::GlContext context = 0x53;
+
+    bool registerClass(const char* className, platform::WindowProcedure procedure) override;
+    bool unregisterClass(const char* className) override;
+    platform::WindowHandle createWindow(const char* className, const char* title, int x, int y, int width,
+                                        int height) override;
+    bool destroyWindow(platform::WindowHandle window) override;
+    platform::DeviceContext getDeviceContext(platform::WindowHandle window) override;
+    bool releaseDeviceContext(platform::WindowHandle window, platform::DeviceContext dc) override;
+    int choosePixelFormat(platform::DeviceContext dc, const platform::PixelFormatRequest& request) override;
+    bool setPixelFormat(platform::DeviceContext dc, int format, const platform::PixelFormatRequest& request) override;
+    platform::GlContext createContext(platform::DeviceContext dc) override;
+    bool makeCurrent(platform::DeviceContext dc, platform::GlContext context) override;
+    bool deleteContext(platform::GlContext context) override;
+    void showWindow(platform::WindowHandle window) override;
+    bool swapBuffers(platform::DeviceContext dc) override;
+    bool peekMessage(platform::Message& message) override;
+    platform::MessageResult dispatchMessage(const platform::Message& message) override;
+    void postQuitMessage(int exitCode) override;
+    platform::MessageResult defaultWindowProcedure(platform::WindowHandle window, std::uint32_t message,
+                                                   platform::WParam wParam, platform::LParam lParam) override;
+    platform::WindowHandle activeWindow() override;
+    platform::WindowHandle foregroundWindow() override;
+
+    // What the last successful createWindow and choosePixelFormat were given.
+    std::string title;
+    int clientWidth = 0, clientHeight = 0, windowX = -1, windowY = -1;
+    platform::PixelFormatRequest pixelFormat{};
+
+    // Installs itself for the test's lifetime.
+    WindowSystemDouble();
+    ~WindowSystemDouble() override;
+
+private:
+    bool step(const char* name);
+    platform::WindowProcedure procedure = nullptr;
+};
+
+}  // namespace testsupport
