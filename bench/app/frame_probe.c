@@ -1,0 +1,48 @@
+/* Preloaded into a GL program under test: counts swapped frames and, at exit, writes
+     first_frame_ms frames run_ms cpu_ms peak_rss_kib
+   to the file named by FRAME_PROBE_OUT. FRAME_PROBE_LAUNCH_NS is the launch time
+   (CLOCK_REALTIME, ns) taken by whoever started the program. */
+#define _GNU_SOURCE
+#include <SDL.h>
+
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <time.h>
+
+static long long launchNs;
+static long long firstFrameNs;
+static long long frames;
+
+static long long realtimeNs(void) {
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+__attribute__((constructor)) static void startProbe(void) {
+    const char* launch = getenv("FRAME_PROBE_LAUNCH_NS");
+    launchNs = launch ? atoll(launch) : realtimeNs();
+}
+
+void SDL_GL_SwapWindow(SDL_Window* window) {
+    static void (*realSwap)(SDL_Window*);
+    if (!realSwap) realSwap = (void (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+    realSwap(window);
+    if (frames++ == 0) firstFrameNs = realtimeNs();
+}
+
+__attribute__((destructor)) static void reportProbe(void) {
+    const char* path = getenv("FRAME_PROBE_OUT");
+    FILE* out = path ? fopen(path, "w") : NULL;
+    if (!out) return;
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpuMs = usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 +
+                         usage.ru_stime.tv_sec * 1e3 + usage.ru_stime.tv_usec / 1e3;
+    const long long endNs = realtimeNs();
+    fprintf(out, "%.1f %lld %.1f %.1f %ld\n", frames ? (firstFrameNs - launchNs) / 1e6 : -1.0, frames,
+            frames ? (endNs - firstFrameNs) / 1e6 : 0.0, cpuMs, usage.ru_maxrss);
+    fclose(out);
+}
