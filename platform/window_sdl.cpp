@@ -207,6 +207,7 @@ private:
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
+            SDL_EnableScreenSaver();  // a minimised window has no focus, even before SDL says so
             postActivate(WA_INACTIVE, true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
