@@ -1,7 +1,14 @@
-// Scene set-up: the GL state every layer starts from.
+// Scene set-up: the GL state every layer starts from, the four pictures and the model's list.
 #include "scene/scene_setup.h"
 
+#include "scene/wire_model.h"
+
 #include <GL/gl.h>
+
+TextureInfo orangeTexture = {};
+TextureInfo burstTexture = {};
+TextureInfo greetingsTexture = {};
+TextureInfo logoTexture = {};
 
 bool setUpScene() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -14,5 +21,9 @@ bool setUpScene() {
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // additive, weighted by the source alpha
+
+    glNewList(modelList, GL_COMPILE);
+    wireModel.emitGeometry();
+    glEndList();
     return true;
 }

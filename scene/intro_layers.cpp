@@ -1,0 +1,117 @@
+// The light bursts, the logo, the tumbling model and the greeting lines.
+// Constants are single precision as written; products and sines are formed in double and
+// rounded to single where they are handed to the GL.
+#include "scene/intro_layers.h"
+
+#include "app/intro_clock.h"
+#include "scene/greeting_phases.h"
+#include "scene/scene_setup.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+namespace {
+
+// Degrees per millisecond.
+constexpr float turnPer55 = 0.018181818f;                // 1/55
+constexpr double burstCounterTurn = -0.03636363636363636;  // -2/55, double as written
+constexpr float turnPer45 = 0.022222223f;                // 1/45
+constexpr float turnPer50 = 0.02f;                       // 1/50
+
+constexpr std::uint32_t burstStart = 15000;  // ms
+constexpr std::uint32_t burstRiseEnd = 17500;  // ms
+constexpr float burstRiseRate = 0.00015384615f;  // radians per ms, 1/6500
+constexpr float burstHold = 0.3f;
+constexpr double peakBrightness = 0.8;
+
+constexpr float farDistance = 10.0f;    // model units
+constexpr float approachRate = 0.001f;  // model units per ms
+constexpr float nearDistance = 0.6f;    // model units
+
+constexpr std::uint32_t greetingsClockUnit = 5;  // ms
+
+float clockAsFloat() { return float(introTime); }
+
+void textureQuad(float halfWidth, float halfHeight, float z, float tLow, float tHigh) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, tLow);
+    glVertex3f(-halfWidth, -halfHeight, z);
+    glTexCoord2f(1.0f, tLow);
+    glVertex3f(halfWidth, -halfHeight, z);
+    glTexCoord2f(1.0f, tHigh);
+    glVertex3f(halfWidth, halfHeight, z);
+    glTexCoord2f(0.0f, tHigh);
+    glVertex3f(-halfWidth, halfHeight, z);
+    glEnd();
+}
+
+}  // namespace
+
+void drawUnitQuad() { textureQuad(1.0f, 1.0f, 0.0f, 0.0f, 1.0f); }
+
+int drawLightBurst() {
+    if (introTime < burstStart) return 0;
+    const double brightness =
+        introTime > burstRiseEnd ? double(burstHold)
+                                 : peakBrightness * std::sin(double(introTime - burstStart) * double(burstRiseRate));
+    const float c = float(brightness);
+    glColor3f(c, c, c);
+    glDisable(GL_DEPTH_TEST);
+    glPushMatrix();
+    // Never set back: every later layer of every frame blends (GL_ONE, GL_ONE) from here on.
+    glBlendFunc(GL_ONE, GL_ONE);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -1.33f);
+    glRotatef(float(double(clockAsFloat()) * double(turnPer55)), 0.0f, 0.0f, 1.0f);
+    glBindTexture(GL_TEXTURE_2D, burstTexture.textureId);
+    drawUnitQuad();
+    // Adds to the first turn, so the second copy turns the other way at the same speed.
+    glRotatef(float(double(clockAsFloat()) * burstCounterTurn), 0.0f, 0.0f, 1.0f);
+    drawUnitQuad();
+    glPopMatrix();
+    glEnable(GL_DEPTH_TEST);
+    return 1;
+}
+
+void drawLogo() {
+    glLoadIdentity();
+    glPushMatrix();
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glLoadIdentity();
+    glBindTexture(GL_TEXTURE_2D, logoTexture.textureId);
+    glTranslatef(-0.09f, 0.1f, -1.3f);
+    textureQuad(0.07f, 0.01f, 1.0f, 0.0f, 1.0f);  // 7 : 1, upright
+    glPopMatrix();
+}
+
+int drawWireframe() {
+    glLoadIdentity();
+    double distance = double(farDistance) - double(introTime) * double(approachRate);
+    if (distance < double(nearDistance)) distance = nearDistance;
+    glTranslatef(0.0f, 0.0f, float(-distance));
+    const float tumble = float(double(clockAsFloat()) * double(turnPer55));
+    glRotatef(tumble, 0.0f, 0.0f, 1.0f);
+    glRotatef(tumble, 1.0f, 0.0f, 0.0f);
+    glRotatef(float(double(clockAsFloat()) * double(turnPer45)), 0.0f, 1.0f, 0.0f);
+    glRotatef(float(double(clockAsFloat()) * double(turnPer50)), 0.0f, 0.0f, 1.0f);
+    // The list sets white and carries no texture coordinates: every line shows the flat orange.
+    glBindTexture(GL_TEXTURE_2D, orangeTexture.textureId);
+    glCallList(modelList);
+    glFlush();
+    return 1;
+}
+
+int drawGreetings() {
+    const std::uint32_t g = introTime / greetingsClockUnit;
+    glLoadIdentity();
+    glBindTexture(GL_TEXTURE_2D, greetingsTexture.textureId);
+    glTranslatef(0.0f, -0.07f, -1.2f);
+    const GreetingPhase* phase = findGreetingPhase(g);
+    if (!phase) return 1;  // from 100 s on no line is drawn
+    // Negative brightness is passed on; the pipeline clamps it to black.
+    const float f = float(peakBrightness * std::sin(double(g - phase->firstG) * double(phase->rate)));
+    glColor3f(f, f, f);
+    textureQuad(0.08f, 0.005f, 1.0f, phase->tLow, phase->tHigh);  // 16 : 1, a 8 : 1 band stretched
+    return 1;
+}
