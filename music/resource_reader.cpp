@@ -1,0 +1,71 @@
+// ResourceReader: the five MREADER operations over a block of memory, and its making from a
+// resource.
+#include "music/resource_reader.h"
+
+#include "platform/resources.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace {
+
+ResourceReader& self(MREADER* reader) { return *reinterpret_cast<ResourceReader*>(reader); }
+
+bool atEnd(const ResourceReader& reader) { return reader.position >= reader.size; }
+
+}  // namespace
+
+ResourceReader* ResourceReader_New(std::uint16_t id) {
+    const platform::ResourceHandle resource = platform::findResource(id, "RT_RCDATA");
+    if (!resource) return nullptr;
+    const void* bytes = platform::lockResource(resource);
+    if (!bytes) return nullptr;
+    auto* reader = new (std::nothrow) ResourceReader{};  // zero-filled
+    if (!reader) return nullptr;
+    reader->core.Seek = ResourceReader_Seek;
+    reader->core.Tell = ResourceReader_Tell;
+    reader->core.Read = ResourceReader_Read;
+    reader->core.Get = ResourceReader_Get;
+    reader->core.Eof = ResourceReader_Eof;
+    reader->size = platform::sizeofResource(resource);
+    reader->start = static_cast<const std::uint8_t*>(bytes);
+    reader->position = 0;
+    return reader;
+}
+
+void ResourceReader_Free(ResourceReader* reader) { delete reader; }
+
+int ResourceReader_Seek(MREADER* base, long offset, int origin) {
+    ResourceReader& reader = self(base);
+    long long target = 0;
+    switch (origin) {
+    case SEEK_SET: target = offset; break;
+    case SEEK_CUR: target = static_cast<long long>(reader.position) + offset; break;
+    case SEEK_END: target = static_cast<long long>(reader.size) + offset; break;
+    default: return 0;  // unknown origins change nothing
+    }
+    if (target < 0) return -1;
+    reader.position = static_cast<std::uint64_t>(target);
+    return 0;
+}
+
+long ResourceReader_Tell(MREADER* base) { return static_cast<long>(self(base).position); }
+
+BOOL ResourceReader_Read(MREADER* base, void* dest, std::size_t count) {
+    ResourceReader& reader = self(base);
+    if (count == 0 || atEnd(reader)) return 0;
+    const std::size_t copied = std::min<std::uint64_t>(count, reader.size - reader.position);
+    std::memcpy(dest, reader.start + reader.position, copied);
+    reader.position += copied;
+    return static_cast<BOOL>(copied);
+}
+
+int ResourceReader_Get(MREADER* base) {
+    ResourceReader& reader = self(base);
+    if (atEnd(reader)) return -1;
+    return reader.start[reader.position++];
+}
+
+BOOL ResourceReader_Eof(MREADER* base) { return atEnd(self(base)) ? 1 : 0; }

@@ -1,0 +1,69 @@
+// A sound device a test steers: it sets the play cursor, reads the stream ring, refuses any
+// step, and sees every call in a log.
+#pragma once
+
+#include "platform/sound_device.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class SoundDeviceDouble final : public platform::SoundDevice {
+public:
+    static constexpr platform::SoundDeviceHandle device = 0x61;
+    static constexpr platform::SoundBufferHandle primaryBuffer = 0x62;
+    static constexpr platform::SoundBufferHandle streamBuffer = 0x63;
+
+    // Calls as "step" or "step arguments": createDevice, setCooperativeLevel, createPrimaryBuffer,
+    // "createStreamBuffer <flags>", setFormat, "play primary", "play stream", "stop stream",
+    // getCurrentPosition, "lock <offset> <bytes>", "unlock <offset> <bytes>",
+    // "setCurrentPosition <offset>", release.
+    std::vector<std::string> log;
+    // A call fails when its step or its whole log entry is in here.
+    std::set<std::string> refused;
+
+    std::uint32_t playCursor = 0;        // what getCurrentPosition reports
+    std::vector<std::uint8_t> ring;      // the stream buffer's bytes
+    bool streamPlaying = false;
+    bool deviceOpen = false;             // created and not yet released
+    platform::WindowHandle cooperativeWindow = 0;
+    std::uint32_t cooperativeLevel = 0;
+    platform::WaveFormat outputFormat{};              // given to the primary buffer
+    platform::BufferDescription streamDescription{};  // of the stream buffer made
+    platform::WaveFormat streamFormat{};
+
+    // The log entries that begin with prefix, in order.
+    std::vector<std::string> calls(const std::string& prefix) const;
+
+    platform::SoundDeviceHandle createDevice() override;
+    bool setCooperativeLevel(platform::SoundDeviceHandle device, platform::WindowHandle window,
+                             std::uint32_t level) override;
+    platform::SoundBufferHandle createBuffer(platform::SoundDeviceHandle device,
+                                             const platform::BufferDescription& description) override;
+    bool setFormat(platform::SoundBufferHandle buffer, const platform::WaveFormat& format) override;
+    bool play(platform::SoundBufferHandle buffer, std::uint32_t flags) override;
+    bool stop(platform::SoundBufferHandle buffer) override;
+    bool getCurrentPosition(platform::SoundBufferHandle buffer, std::uint32_t& play,
+                            std::uint32_t& write) override;
+    bool lock(platform::SoundBufferHandle buffer, std::uint32_t offset, std::uint32_t bytes, void*& memory,
+              std::uint32_t& lockedBytes) override;
+    bool unlock(platform::SoundBufferHandle buffer, void* memory, std::uint32_t lockedBytes) override;
+    bool setCurrentPosition(platform::SoundBufferHandle buffer, std::uint32_t position) override;
+    void release(platform::SoundDeviceHandle device) override;
+
+    // Installs itself for the test's lifetime.
+    SoundDeviceDouble();
+    ~SoundDeviceDouble() override;
+
+private:
+    bool step(const std::string& name, const std::string& arguments = "");
+    bool hasStream() const { return deviceOpen && !ring.empty(); }
+    bool primaryMade = false;
+    bool locked = false;
+    std::uint32_t lockedOffset = 0;
+};
+
+}  // namespace testsupport
