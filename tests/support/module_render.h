@@ -18,6 +18,9 @@ namespace testsupport {
 // Mixing goes through a driver of this helper whose entries are the library's VC_*
 // ones and whose Update does nothing; render() calls VC_WriteBytes itself, so the
 // output does not depend on time or on any device and is the same on every run.
+// Nor does it depend on how the frames are cut into render() calls, as long as each
+// asks for 64 frames or more: shorter pieces change the first milliseconds of the song
+// (libmikmod's mixer ramps a starting voice's volume per call).
 // libmikmod is one global library: only one ModuleRender may exist at a time, on
 // one thread, and nothing else may hold libmikmod initialised meanwhile. The loaders
 // are registered on first use unless some are already; a test that also runs code

@@ -1,0 +1,71 @@
+// The test helper that renders modules with libmikmod's own mixer.
+#include <gtest/gtest.h>
+
+#include "tests/assets/asset_files.h"
+#include "tests/support/module_render.h"
+
+namespace {
+
+constexpr std::uint16_t introMode = 0x020F;
+
+class ModuleRenderTest : public testing::Test {
+protected:
+    ModuleRenderTest() : bytes_(assettest::committedAsset("music.mod")) {}
+    std::vector<std::uint8_t> bytes_;
+};
+
+TEST_F(ModuleRenderTest, SameModuleSameSettingsGiveTheSameSamples) {
+    const auto first = testsupport::renderModule(bytes_.data(), bytes_.size(), 44100, introMode, 88200);
+    const auto second = testsupport::renderModule(bytes_.data(), bytes_.size(), 44100, introMode, 88200);
+    ASSERT_EQ(first.size(), 2u * 88200u);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, std::vector<std::int16_t>(first.size(), 0)) << "silent render";
+}
+
+// The intro mixes in 20 ms fragments; how the frames are cut into pieces of 64 frames
+// or more must not change them.
+TEST_F(ModuleRenderTest, PiecewiseRenderEqualsOneRender) {
+    const auto whole = testsupport::renderModule(bytes_.data(), bytes_.size(), 44100, introMode, 44100 * 3);
+    testsupport::ModuleRender render(bytes_.data(), bytes_.size(), 44100, introMode);
+    std::vector<std::int16_t> pieces;
+    for (std::size_t piece : {64u, 882u, 1000u, 40000u, 90354u}) {
+        const auto samples = render.render(piece);
+        pieces.insert(pieces.end(), samples.begin(), samples.end());
+    }
+    EXPECT_EQ(pieces, whole);
+}
+
+struct ModeCase {
+    std::uint16_t mixFreq;
+    std::uint16_t mode;
+    std::size_t channels;
+};
+
+void PrintTo(const ModeCase& mode, std::ostream* out) { *out << mode.mixFreq << " Hz, mode " << mode.mode; }
+
+class ModuleRenderMode : public ModuleRenderTest, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ModuleRenderMode, GivesFramesOfTheAskedChannels) {
+    const ModeCase& mode = GetParam();
+    testsupport::ModuleRender render(bytes_.data(), bytes_.size(), mode.mixFreq, mode.mode);
+    ASSERT_NE(render.module(), nullptr);
+    EXPECT_EQ(md_mixfreq, mode.mixFreq);
+    EXPECT_EQ(md_mode, mode.mode);
+    EXPECT_EQ(render.render(1234).size(), 1234u * mode.channels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModuleRenderMode,
+                         testing::Values(ModeCase{44100, introMode, 2}, ModeCase{22050, 0x000D, 1},
+                                         ModeCase{48000, 0x000F, 2}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.mixFreq) + "Hz_mode" + std::to_string(info.param.mode);
+                         });
+
+TEST_F(ModuleRenderTest, BytesThatAreNoModuleRenderNothing) {
+    const std::vector<std::uint8_t> noise(4000, 0x5A);
+    testsupport::ModuleRender render(noise.data(), noise.size(), 44100, introMode);
+    EXPECT_EQ(render.module(), nullptr);
+    EXPECT_TRUE(render.render(100).empty());
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// The committed pictures, decoded by SDL2_image: sizes, components and what they show.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "tests/assets/asset_files.h"
+
+namespace {
+
+using assettest::committedAsset;
+
+struct Rgb {
+    int r, g, b;
+    int brightest() const { return std::max({r, g, b}); }
+    double luminance() const { return 0.299 * r + 0.587 * g + 0.114 * b; }
+};
+
+// A decoded picture converted to RGB24, read by pixel.
+class Decoded {
+public:
+    explicit Decoded(const std::vector<std::uint8_t>& bytes) {
+        SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        SDL_Surface* decoded = IMG_Load_RW(source, 1);
+        if (decoded) {
+            surface_.reset(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB24, 0));
+            SDL_FreeSurface(decoded);
+        }
+    }
+    bool valid() const { return surface_ != nullptr; }
+    int width() const { return surface_->w; }
+    int height() const { return surface_->h; }
+    Rgb at(int x, int y) const {
+        const auto* p = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 3;
+        return {p[0], p[1], p[2]};
+    }
+
+private:
+    struct Free { void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); } };
+    std::unique_ptr<SDL_Surface, Free> surface_;
+};
+
+// Components of a baseline JPEG, from its SOF0 segment; 0 when there is none.
+int jpegComponents(const std::vector<std::uint8_t>& bytes) {
+    for (std::size_t i = 2; i + 9 < bytes.size();) {
+        if (bytes[i] != 0xFF) return 0;
+        const int marker = bytes[i + 1];
+        const std::size_t length = bytes[i + 2] << 8 | bytes[i + 3];
+        if (marker == 0xC0) return bytes[i + 9];
+        i += 2 + length;
+    }
+    return 0;
+}
+
+struct PictureCase {
+    const char* file;
+    bool jpeg;
+    int width, height;
+};
+
+void PrintTo(const PictureCase& picture, std::ostream* out) { *out << picture.file; }
+
+class PictureFormat : public testing::TestWithParam<PictureCase> {};
+
+TEST_P(PictureFormat, DecodesAtItsSizeInItsFormat) {
+    const PictureCase& expected = GetParam();
+    const auto bytes = committedAsset(expected.file);
+    ASSERT_FALSE(bytes.empty());
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (expected.jpeg) {
+        EXPECT_TRUE(IMG_isJPG(source));
+        EXPECT_EQ(jpegComponents(bytes), 3);
+    } else {
+        EXPECT_TRUE(IMG_isGIF(source));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF89a");
+    }
+    SDL_RWclose(source);
+    const Decoded picture(bytes);
+    ASSERT_TRUE(picture.valid()) << IMG_GetError();
+    EXPECT_EQ(picture.width(), expected.width);
+    EXPECT_EQ(picture.height(), expected.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, PictureFormat,
+                         testing::Values(PictureCase{"greetings.jpg", true, 256, 256},
+                                         PictureCase{"orange.jpg", true, 256, 256},
+                                         PictureCase{"burst.jpg", true, 256, 256},
+                                         PictureCase{"logo.gif", false, 190, 30}),
+                         [](const auto& info) {
+                             const std::string file = info.param.file;
+                             return file.substr(0, file.find('.'));
+                         });
+
+TEST(OrangePicture, IsOneFlatOrangeWithinTwoLevels) {
+    const Decoded picture(committedAsset("orange.jpg"));
+    ASSERT_TRUE(picture.valid());
+    int worst = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const Rgb p = picture.at(x, y);
+            worst = std::max({worst, std::abs(p.r - 212), std::abs(p.g - 86), std::abs(p.b - 0)});
+        }
+    EXPECT_LE(worst, 2);
+}
+
+TEST(LogoPicture, LettersAreLightOnPureBlack) {
+    const Decoded logo(committedAsset("logo.gif"));
+    ASSERT_TRUE(logo.valid());
+    int lit = 0;
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x) {
+            const Rgb p = logo.at(x, y);
+            if (p.brightest() == 0) continue;
+            ++lit;
+            EXPECT_GE(p.luminance(), 100.0) << "dark fringe pixel at " << x << "," << y;
+            const bool border = x == 0 || y == 0 || x == logo.width() - 1 || y == logo.height() - 1;
+            EXPECT_FALSE(border) << "letters touch the edge at " << x << "," << y;
+        }
+    const int area = logo.width() * logo.height();
+    EXPECT_GT(lit, area / 6) << "too little lettering";
+    EXPECT_LT(lit, area * 2 / 3) << "too little ground";
+}
+
+// Bright pixels of one band of the greetings page, and how far they reach.
+struct BandInk {
+    int bright = 0;
+    int left = 256, right = -1;
+    int brightestMarginLevel = 0;  // the 4 rows above and below the line
+};
+
+BandInk inkOfBand(const Decoded& page, int band) {
+    BandInk ink;
+    for (int row = 0; row < 32; ++row)
+        for (int x = 0; x < page.width(); ++x) {
+            const Rgb p = page.at(x, band * 32 + row);
+            if (row < 4 || row >= 28) {
+                ink.brightestMarginLevel = std::max(ink.brightestMarginLevel, p.brightest());
+            } else if (p.luminance() > 160) {
+                ++ink.bright;
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+            }
+        }
+    return ink;
+}
+
+class GreetingsBand : public testing::TestWithParam<int> {};
+
+TEST_P(GreetingsBand, HoldsOneCentredLineWithDarkMargins) {
+    const Decoded page(committedAsset("greetings.jpg"));
+    ASSERT_TRUE(page.valid());
+    const BandInk ink = inkOfBand(page, GetParam());
+    EXPECT_GT(ink.bright, 300) << "no text in band";
+    EXPECT_GT(ink.right - ink.left, 120) << "line too short to be a greeting";
+    EXPECT_LE(std::abs(ink.left - (255 - ink.right)), 6) << "line not centred";
+    EXPECT_LE(ink.brightestMarginLevel, 40) << "light in the margins between lines";
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, GreetingsBand, testing::Range(0, 8),
+                         [](const auto& info) { return "band" + std::to_string(info.param); });
+
+TEST(GreetingsPicture, IsWhiteTextOnBlack) {
+    const Decoded page(committedAsset("greetings.jpg"));
+    ASSERT_TRUE(page.valid());
+    int dark = 0, tinted = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const Rgb p = page.at(x, y);
+            dark += p.brightest() < 24;
+            tinted += std::max({std::abs(p.r - p.g), std::abs(p.g - p.b), std::abs(p.r - p.b)}) > 12;
+        }
+    EXPECT_GT(dark, 256 * 256 * 6 / 10);
+    EXPECT_EQ(tinted, 0);
+}
+
+TEST(BurstPicture, WhiteBlueCentreDarkBlueEdges) {
+    const Decoded burst(committedAsset("burst.jpg"));
+    ASSERT_TRUE(burst.valid());
+    const Rgb centre = burst.at(128, 128);
+    EXPECT_GE(centre.r, 200);
+    EXPECT_GE(centre.b, centre.r);
+    for (int i = 0; i < 256; ++i)
+        for (const Rgb edge : {burst.at(i, 0), burst.at(i, 255), burst.at(0, i), burst.at(255, i)}) {
+            EXPECT_GE(edge.b, 10) << "edge clipped to black";
+            EXPECT_LE(edge.brightest(), 140) << "edge too bright";
+            EXPECT_GE(edge.b, edge.r);
+            EXPECT_GE(edge.b, edge.g);
+        }
+}
+
+TEST(BurstPicture, HasManyRaysOfDifferentStrength) {
+    const Decoded burst(committedAsset("burst.jpg"));
+    ASSERT_TRUE(burst.valid());
+    // Around a circle of radius 70 px: rays are the local peaks of brightness.
+    constexpr int steps = 1440;
+    std::vector<double> ring(steps);
+    for (int i = 0; i < steps; ++i) {
+        const double a = 2.0 * 3.14159265358979 * i / steps;
+        ring[i] = burst.at(128 + static_cast<int>(std::lround(70 * std::cos(a))),
+                           128 + static_cast<int>(std::lround(70 * std::sin(a)))).luminance();
+    }
+    int peaks = 0;
+    double weakest = 255, strongest = 0;
+    for (int i = 0; i < steps; ++i) {
+        const double before = ring[(i + steps - 3) % steps], after = ring[(i + 3) % steps];
+        if (ring[i] > before + 4 && ring[i] > after + 4 && ring[i] >= ring[(i + 1) % steps] &&
+            ring[i] > ring[(i + steps - 1) % steps]) {
+            ++peaks;
+            weakest = std::min(weakest, ring[i]);
+            strongest = std::max(strongest, ring[i]);
+        }
+    }
+    EXPECT_GE(peaks, 30);
+    EXPECT_GT(strongest - weakest, 40) << "rays all alike";
+}
+
+}  // namespace
