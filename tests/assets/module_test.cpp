@@ -1,6 +1,8 @@
 // The committed module as libmikmod's ProTracker loader and player see it.
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,19 @@ TEST_F(MusicModule, LoadsAsFourChannelProTrackerWithoutError) {
     EXPECT_EQ(module->numchn, 4);
     EXPECT_GE(module->numpat, 8);
     EXPECT_GE(module->numpos, module->numpat);
+}
+
+TEST_F(MusicModule, HasAtLeastEightDistinctPatterns) {
+    const int positions = bytes_[950];
+    int stored = 0;
+    for (int position = 0; position < positions; ++position) stored = std::max(stored, bytes_[952 + position] + 1);
+    ASSERT_GE(bytes_.size(), 1084u + stored * 1024u);
+    std::set<std::vector<std::uint8_t>> distinct;
+    for (int pattern = 0; pattern < stored; ++pattern) {
+        const auto first = bytes_.begin() + 1084 + pattern * 1024;
+        distinct.emplace(first, first + 1024);
+    }
+    EXPECT_GE(distinct.size(), 8u);
 }
 
 // The first row played sets speed (F below 0x20) and tempo (F from 0x20) explicitly.

@@ -11,7 +11,7 @@ namespace {
 const char* const greetings[8] = {
     "greetings to Nullpoint",
     "hello to Vectorgarden",
-    "respect to Kaleidon",
+    "a wave to Kaleidon",
     "hi to the Bitfrost crew",
     "cheers to Polyhedra",
     "salute to Lumenwave",

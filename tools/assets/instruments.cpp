@@ -91,16 +91,16 @@ std::vector<double> cycleOf(int cycle, const std::vector<double>& harmonics) {
 }
 
 // A plucked tone: `attackCycles` periods whose brightness and level fall from 1 towards
-// their sustain, then one sustain period that loops. `spectrum(brightness)` gives the
+// their sustain, then one sustain period that loops. `harmonicsAt(brightness)` gives the
 // harmonics; the level falls to `sustainLevel`.
 Sample plucked(const char* name, int cycle, int attackCycles, double sustainLevel,
-               const std::function<std::vector<double>(double)>& spectrum) {
+               const std::function<std::vector<double>(double)>& harmonicsAt) {
     std::vector<double> wave;
     for (int c = 0; c <= attackCycles; ++c) {
         const double fall = std::exp(-4.0 * c / attackCycles);  // 1 .. ~0.02
         const double brightness = fall;
         const double level = sustainLevel + (1.0 - sustainLevel) * fall;
-        for (double v : cycleOf(cycle, spectrum(c == attackCycles ? 0.0 : brightness))) wave.push_back(v * level);
+        for (double v : cycleOf(cycle, harmonicsAt(c == attackCycles ? 0.0 : brightness))) wave.push_back(v * level);
     }
     double peak = 1e-9;
     for (double v : wave) peak = std::max(peak, std::fabs(v));
