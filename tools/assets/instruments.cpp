@@ -131,7 +131,7 @@ Sample makeChord() {
 Sample makeLead() {
     // A pulse whose width sweeps 12% .. 50% and back over the loop: a moving, singing tone.
     constexpr int cycle = 32;
-    constexpr int cycles = 64;
+    constexpr int cycles = 128;  // about 3 sweeps a second at A-2
     std::vector<double> wave;
     for (int c = 0; c < cycles; ++c) {
         const double sweep = 0.5 - 0.5 * std::cos(2.0 * pi * c / cycles);  // 0..1..0
