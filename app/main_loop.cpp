@@ -3,9 +3,15 @@
 
 #include "app/intro_clock.h"
 #include "app/render_window.h"
+#include "music/player_load_resource.h"
+#include "music/sound_setup.h"
 #include "platform/clock.h"
+#include "scene/intro_layers.h"
 
 #include <GL/gl.h>
+#include <mikmod.h>
+
+#include <cstdio>
 
 using namespace platform;
 
@@ -14,6 +20,10 @@ namespace {
 void drawFrame() {
     advanceIntroClock();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawLightBurst();
+    drawLogo();
+    drawWireframe();
+    drawGreetings();
     windowSystem().swapBuffers(deviceContext);
 }
 
@@ -23,10 +33,19 @@ int runIntro() {
     bool leave = false;
     startIntroClock();
     if (!openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32)) return 0;  // its boxes said why
+    if (!Sound_Setup(44100, 1, 1, 1, 32, 32, 16)) {
+        // The window is left to the end of the process.
+        std::fprintf(stderr, "Could not initialize sound, reason: %s\n", MikMod_strerror(Sound_GetError()));
+        return 1;
+    }
+    // Without the module the intro runs silent; the player ignores a null module.
+    MODULE* introModule = Player_LoadResource(137, 32, 0);
+    Player_Start(introModule);
 
     WindowSystem& windows = windowSystem();
     Message message{};
     for (;;) {
+        MikMod_Update();  // the only thing that feeds the sound buffer
         clock().sleep(1);
         if (windows.peekMessage(message)) {
             if (message.message == WM_QUIT) break;
@@ -43,6 +62,12 @@ int runIntro() {
         if (leave) break;
     }
 
+    // The driver holds the window, so the music ends first.
+    if (introModule) {
+        Player_Stop();
+        Player_Free(introModule);
+        Sound_Shutdown();
+    }
     closeRenderWindow();
     return leave ? 0 : int(message.wParam);
 }

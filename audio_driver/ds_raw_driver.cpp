@@ -80,6 +80,13 @@ void mixFragment() {
     if (writePos >= bufferBytes) writePos = 0;
 }
 
+// A device step of Init failed. The reason the user is shown is the library's error number, so it
+// names the device rather than keeping whatever came before (often "No error").
+int deviceStepFailed() {
+    MikMod_errno = MMERR_OPENING_AUDIO;
+    return 1;
+}
+
 }  // namespace
 
 void DsRaw_SetWindow(WindowHandle window) { coopWindow = window; }
@@ -99,14 +106,14 @@ int DsRaw_Init() {
     if (!coopWindow) coopWindow = windowSystem().foregroundWindow();
     if (!device) {
         device = sound.createDevice();
-        if (!device || !sound.setCooperativeLevel(device, coopWindow, DSSCL_PRIORITY)) return 1;
+        if (!device || !sound.setCooperativeLevel(device, coopWindow, DSSCL_PRIORITY)) return deviceStepFailed();
     }
     mixFormat = mixFormatFromSettings();
     if (!primaryBuffer) {
         primaryBuffer = sound.createBuffer(device, {bufferDescriptionBytes, DSBCAPS_PRIMARYBUFFER, 0, 0, nullptr});
         if (!primaryBuffer || !sound.setFormat(primaryBuffer, mixFormat) ||
             !sound.play(primaryBuffer, DSBPLAY_LOOPING))
-            return 1;
+            return deviceStepFailed();
     }
     fragmentBytes = mixFormat.avgBytesPerSec / fragmentsPerSecond;
     BufferDescription description = streamDescription(streamBufferFlags);
@@ -114,11 +121,11 @@ int DsRaw_Init() {
     if (!streamBuffer) {
         description = streamDescription(fallbackStreamBufferFlags);
         streamBuffer = sound.createBuffer(device, description);
-        if (!streamBuffer) return 1;
+        if (!streamBuffer) return deviceStepFailed();
     }
     bufferBytes = description.bufferBytes;
     halfBufferBytes = bufferBytes >> 1;
-    if (!clearStreamBuffer()) return 1;
+    if (!clearStreamBuffer()) return deviceStepFailed();
     return VC_Init();
 }
 

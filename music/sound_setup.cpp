@@ -22,6 +22,14 @@ std::uint16_t outputMode(int stereo, int bits16, int interpolate) {
     return mode;
 }
 
+// The library appends a loader to its list without looking, so registering the same loader twice
+// turns the list into a loop; the loaders go in only when the list is still empty.
+void registerAllLoadersOnce() {
+    CHAR* registered = MikMod_InfoLoader();
+    if (!registered) MikMod_RegisterAllLoaders();
+    MikMod_free(registered);
+}
+
 }  // namespace
 
 int Sound_Setup(std::uint16_t mixFreq, int stereo, int bits16, int interpolate, std::uint8_t musicVoices,
@@ -29,8 +37,8 @@ int Sound_Setup(std::uint16_t mixFreq, int stereo, int bits16, int interpolate, 
     // The driver's Init reads these settings, and the library picks its driver in MikMod_Init,
     // so all of them come first.
     DsRaw_SetBufferFragments(bufferFragments);
-    MikMod_RegisterDriver(&DsRawDriver);
-    MikMod_RegisterAllLoaders();
+    MikMod_RegisterDriver(&DsRawDriver);  // the library ignores a second registration
+    registerAllLoadersOnce();
     md_mixfreq = mixFreq ? mixFreq : defaultMixFreq;
     md_mode = outputMode(stereo, bits16, interpolate);
     DsRaw_SetWindow(platform::windowSystem().activeWindow());

@@ -31,7 +31,7 @@ class DsRawDriverTest : public testing::Test {
 protected:
     void SetUp() override { configure(44100, stereo16, 16); }
     void TearDown() override {
-        DsRaw_PlayStop();
+        if (started) DsRaw_PlayStop();
         DsRaw_Exit();
     }
 
@@ -47,6 +47,7 @@ protected:
     void start() {
         ASSERT_EQ(DsRaw_Init(), 0);
         ASSERT_EQ(DsRaw_PlayStart(), 0);
+        started = true;
         forget();
     }
     void forget() {
@@ -61,6 +62,7 @@ protected:
 
     SoundDeviceDouble sound;
     WindowSystemDouble windows;
+    bool started = false;  // the mixer runs until PlayStop
 };
 
 struct SizeCase {
@@ -262,7 +264,9 @@ TEST_F(DsRawDriverTest, InitFailingAtAnyDeviceStepFailsAndTheFollowingExitReleas
         SCOPED_TRACE(refusedStep);
         sound.refused = {refusedStep};
         sound.log.clear();
+        MikMod_errno = 0;
         EXPECT_NE(DsRaw_Init(), 0);
+        EXPECT_EQ(MikMod_errno, MMERR_OPENING_AUDIO);  // the reason the user is shown
         DsRaw_Exit();
         EXPECT_FALSE(sound.deviceOpen);
         const bool created = std::string(refusedStep) != "createDevice";
