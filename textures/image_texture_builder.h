@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace platform {
+struct Picture;
+}
+
 class ImageTextureBuilder {
 public:
     ImageTextureBuilder();
@@ -17,8 +21,10 @@ public:
     int loadFromResource(std::uint16_t id, const char* typeName, TextureInfo& info, std::int32_t kind);
     // info.sourceKind must already hold the kind: the key decision reads it.
     int loadPictureResource(std::uint16_t id, const char* typeName, TextureInfo& info);
+    // Keyed whenever colorKeyEnabled is on. A path of 260 characters or more is refused.
     int loadPictureFile(const char* path, TextureInfo& info);
     int loadTgaFile(const char* path, TextureInfo& info);
+    // Through "glTEMP$$.tmp" in the current directory, removed again before returning.
     int loadViaTempFile(const void* bytes, std::size_t count, TextureInfo& info, std::int32_t kind);
     int loadTgaResource(std::uint16_t id, const char* typeName, TextureInfo& info);
 
@@ -33,4 +39,10 @@ public:
     std::uint8_t keyRed;
     std::uint8_t keyGreen;
     std::uint8_t keyBlue;
+
+private:
+    // Both texture sides for an image, from GL_MAX_TEXTURE_SIZE and the fullSize halving.
+    void textureSize(int imageWidth, int imageHeight, int& width, int& height);
+    // Draws, converts and uploads a decoded picture; releases it whatever happens.
+    int makePictureTexture(platform::Picture* picture, TextureInfo& info, bool keyed);
 };
