@@ -97,10 +97,9 @@ Sample plucked(const char* name, int cycle, int attackCycles, double sustainLeve
                const std::function<std::vector<double>(double)>& harmonicsAt) {
     std::vector<double> wave;
     for (int c = 0; c <= attackCycles; ++c) {
-        const double fall = std::exp(-4.0 * c / attackCycles);  // 1 .. ~0.02
-        const double brightness = fall;
+        const double fall = c == attackCycles ? 0.0 : std::exp(-4.0 * c / attackCycles);  // 1 .. ~0.02, 0
         const double level = sustainLevel + (1.0 - sustainLevel) * fall;
-        for (double v : cycleOf(cycle, harmonicsAt(c == attackCycles ? 0.0 : brightness))) wave.push_back(v * level);
+        for (double v : cycleOf(cycle, harmonicsAt(fall))) wave.push_back(v * level);
     }
     double peak = 1e-9;
     for (double v : wave) peak = std::max(peak, std::fabs(v));

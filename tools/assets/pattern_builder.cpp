@@ -89,7 +89,7 @@ PatternBuilder& PatternBuilder::drums(const std::string& rows) {
     struct Hit { Instrument instrument; std::uint8_t volume; };
     static const std::map<char, Hit> hits = {
         {'k', {kick, 64}},     {'S', {snare, 56}},    {'s', {snare, 36}}, {'g', {snare, 18}},
-        {'h', {closedHat, 22}}, {'H', {closedHat, 36}}, {'o', {openHat, 30}}, {'c', {crash, 44}},
+        {'h', {closedHat, 22}}, {'o', {openHat, 30}},  {'c', {crash, 44}},
     };
     const std::string plain = withoutBarLines(rows);
     if (plain.size() != rowsPerPattern) throw std::invalid_argument("drums need 64 rows: " + rows);
@@ -130,29 +130,16 @@ PatternBuilder& PatternBuilder::bass(const std::vector<std::string>& chords, con
 PatternBuilder& PatternBuilder::chords(const std::vector<std::string>& chords, const std::string& rhythm) {
     const std::vector<std::string> bars = oneChordPerBar(chords);
     const std::string rows = rhythmRows(rhythm);
-    bool sounding = false;
     for (int row = 0; row < rowsPerPattern; ++row) {
         const ChordVoicing& voicing = voicingOf(bars[row / 16]);
         Cell& target = cell(row, chordChannel);
-        switch (rows[row]) {
-        case 'x':
+        if (rows[row] == 'x') {
             target.period = periodOf(voicing.arpeggioBase);
             target.sample = chord;
-            sounding = true;
-            break;
-        case ' ':
-            if (sounding) setEffect(target, 0xC, 0);
-            sounding = false;
-            continue;
-        case '.': break;
-        default: throw std::invalid_argument("unknown chord step: " + rhythm);
+        } else if (rows[row] != '.' || row % 16 == 0) {
+            throw std::invalid_argument("chord rhythm takes 'x' and '.', each bar from an 'x': " + rhythm);
         }
-        // A new bar under a held chord changes its base note too.
-        if (sounding && row % 16 == 0 && !target.period) {
-            target.period = periodOf(voicing.arpeggioBase);
-            target.sample = chord;
-        }
-        if (sounding) setEffect(target, 0x0, voicing.arpeggioSteps);
+        setEffect(target, 0x0, voicing.arpeggioSteps);
     }
     return *this;
 }

@@ -18,7 +18,7 @@ enum Channel { drumChannel = 0, bassChannel = 1, leadChannel = 2, chordChannel =
 class PatternBuilder {
 public:
     // One character per row, '|' between bars ignored. 'k' kick, 'S' snare, 's' soft
-    // snare, 'g' ghost snare, 'h' hat, 'H' loud hat, 'o' open hat, 'c' crash, '.' none.
+    // snare, 'g' ghost snare, 'h' hat, 'o' open hat, 'c' crash, '.' none.
     // The volume of each hit is written with Cxx.
     PatternBuilder& drums(const std::string& rows);
 
@@ -26,8 +26,8 @@ public:
     // per bar: 'x' strikes the root, 'o' its octave, '-' stops, '.' holds.
     PatternBuilder& bass(const std::vector<std::string>& chords, const std::string& rhythm, std::uint8_t volume);
 
-    // Arpeggiated chords (0xy on every row while a chord sounds): 'x' strikes, '.' holds,
-    // ' ' is silence. The strike plays at the chord sample's own volume.
+    // Arpeggiated chords, 0xy on every row: 'x' strikes, '.' holds; every bar starts
+    // with a strike. The strike plays at the chord sample's own volume.
     PatternBuilder& chords(const std::vector<std::string>& chords, const std::string& rhythm);
 
     // Notes with their length in rows: "A-2:4 C-3:2 r:2 -:4". 'r' stops the channel,
