@@ -2,13 +2,39 @@
 #include "scene/scene_setup.h"
 
 #include "scene/wire_model.h"
+#include "textures/image_texture_builder.h"
 
 #include <GL/gl.h>
+
+#include <cstdint>
 
 TextureInfo orangeTexture = {};
 TextureInfo burstTexture = {};
 TextureInfo greetingsTexture = {};
 TextureInfo logoTexture = {};
+
+namespace {
+
+// The program's one builder, alive from before the entry point to exit.
+ImageTextureBuilder textureBuilder;
+
+const char* const resourceType = "RT_RCDATA";
+
+struct PictureResource {
+    std::uint16_t id;
+    TextureInfo* record;
+    std::int32_t kind;
+};
+
+// In loading order.
+const PictureResource pictures[] = {
+    {135, &orangeTexture, Picture},
+    {142, &burstTexture, Picture},
+    {133, &greetingsTexture, Picture},
+    {143, &logoTexture, KeyedPicture},  // pure black becomes transparent
+};
+
+}  // namespace
 
 bool setUpScene() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -21,6 +47,13 @@ bool setUpScene() {
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // additive, weighted by the source alpha
+
+    // Full power-of-two size; every other setting stays: nearest, one level, black key.
+    textureBuilder.setFullSize(1);
+    // A picture that does not load keeps texture name 0, and its layer then draws untextured.
+    for (const PictureResource& picture : pictures) {
+        textureBuilder.loadFromResource(picture.id, resourceType, *picture.record, picture.kind);
+    }
 
     glNewList(modelList, GL_COMPILE);
     wireModel.emitGeometry();
