@@ -4,6 +4,7 @@
 #include "app/render_window.h"
 #include "tests/support/headless_gl.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/sound_device_double.h"
 #include "tests/support/test_clock.h"
 #include "tests/support/window_system_double.h"
 
@@ -50,6 +51,7 @@ protected:
 
     testsupport::TestClock clock;
     WindowSystemDouble windows;
+    testsupport::SoundDeviceDouble sound;
     testsupport::MessageBoxRecorder boxes;
     std::map<int, std::function<void()>> script;
     std::vector<Frame> frames;
@@ -116,6 +118,18 @@ TEST_F(MainLoop, AFailedWindowEndsWithCodeZeroBeforeAnyPass) {
     EXPECT_EQ(clock.sleeps, 0);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Can't Create A GL Rendering Context.");
+}
+
+TEST_F(MainLoop, NoSoundDeviceEndsWithCodeOneAndOneLineBeforeAnyFrame) {
+    sound.refused = {"createDevice"};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runIntro(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Could not initialize sound, reason: Sound device not detected\n");
+    EXPECT_EQ(clock.sleeps, 0);
+    EXPECT_EQ(windows.swaps, 0);
+    EXPECT_EQ(std::count(windows.log.begin(), windows.log.end(), "destroyWindow"), 0);  // left to the process end
+    closeRenderWindow();
 }
 
 }  // namespace
