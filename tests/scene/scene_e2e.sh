@@ -29,8 +29,13 @@ for number in $(seq 140 149); do
   XVFB_PID=$!
   export DISPLAY=":$number"
   for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && break 2
     kill -0 "$XVFB_PID" 2>/dev/null || break
+    # A server that answers may be another one holding the number; ours must still be alive.
+    if xdpyinfo >/dev/null 2>&1; then
+      sleep 0.2
+      kill -0 "$XVFB_PID" 2>/dev/null && break 2
+      break
+    fi
     sleep 0.1
   done
   kill "$XVFB_PID" 2>/dev/null
