@@ -151,6 +151,9 @@ TEST_F(IntroLayers, LogoSitsInTheUpperLeftUprightAtFullColour) {
     const FeedbackVertex topLeft = vertexNear(quad, 11, 28);
     EXPECT_EQ(topLeft.texture[0], 0.0f);
     EXPECT_EQ(topLeft.texture[1], 1.0f);  // t = 1 is the picture's top row
+    for (const FeedbackVertex& v : quad) {
+        EXPECT_EQ(std::vector<float>(v.colour, v.colour + 4), (std::vector<float>{1, 1, 1, 1}));
+    }
     EXPECT_EQ(currentColour(), grey(1.0f));
     EXPECT_EQ(integerState(GL_TEXTURE_BINDING_2D), GLint(logoTexture.textureId));
 }

@@ -164,6 +164,18 @@ TEST_F(WireModelList, IsMirrorSymmetricButForTheSmallCircleAndTheBump) {
     }
 }
 
+// The small circle and the buttons start at their left and run clockwise, the pad ovals start at
+// their right and run counter-clockwise: either way the second vertex lies above the first, and
+// each closes on its first vertex.
+TEST_F(WireModelList, EllipsesRunTheirWayAndClose) {
+    for (std::size_t s : {30, 38, 39, 40, 41, 42, 47}) {
+        const std::vector<ModelVertex>& v = strips[s].vertices;
+        ASSERT_EQ(v.size(), 17u) << "strip " << s;
+        EXPECT_GT(v[1].y, v[0].y) << "strip " << s;
+        EXPECT_TRUE(v[16].x == v[0].x && v[16].y == v[0].y && v[16].z == v[0].z) << "strip " << s;
+    }
+}
+
 // The strips that carry depth: both outlines' walls; every other feature lies on the front plane.
 TEST_F(WireModelList, HasDepthOnlyInTheOutlinesOfBodyAndBump) {
     for (std::size_t s = 0; s < strips.size(); ++s) {
