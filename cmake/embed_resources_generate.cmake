@@ -31,6 +31,4 @@ else()
   set(arrays "namespace {\n${arrays}")
 endif()
 
-file(WRITE ${OUTPUT}.tmp "// Generated from ${SCRIPT}; do not edit.\n#include \"platform/resources.h\"\n\n${arrays}\n${table}")
-file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
-file(REMOVE ${OUTPUT}.tmp)
+file(WRITE ${OUTPUT} "// Generated from ${SCRIPT}; do not edit.\n#include \"platform/resources.h\"\n\n${arrays}\n${table}")
