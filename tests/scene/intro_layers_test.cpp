@@ -4,6 +4,7 @@
 #include "tests/scene/gl_feedback.h"
 #include "tests/scene/scene_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {

@@ -27,17 +27,6 @@ PixelRect FrameImage::litBounds(int threshold) const {
     return bounds.right == 0 ? PixelRect{0, 0, 0, 0} : bounds;
 }
 
-int FrameImage::brightestIn(const PixelRect& rect) const {
-    int brightest = 0;
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        for (int x = rect.left; x < rect.right; ++x) {
-            const Rgb c = at(x, y);
-            brightest = std::max({brightest, c.r, c.g, c.b});
-        }
-    }
-    return brightest;
-}
-
 std::array<float, 4> currentColour() {
     std::array<float, 4> colour{};
     glGetFloatv(GL_CURRENT_COLOR, colour.data());
@@ -60,9 +49,7 @@ void SceneGl::SetUp() {
     HeadlessGl::SetUp();
     resizeViewport(frameWidth, frameHeight);
     ASSERT_TRUE(setUpScene());
-    clearFrame();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // as every frame starts
 }
-
-void SceneGl::clearFrame() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
 }  // namespace scenetest

@@ -35,7 +35,6 @@ public:
     // The smallest rectangle holding every pixel whose brightest channel exceeds threshold;
     // all zero when there is none.
     PixelRect litBounds(int threshold) const;
-    int brightestIn(const PixelRect& rect) const;
 
 private:
     std::vector<std::uint8_t> rgba_;
@@ -47,9 +46,8 @@ GLint integerState(GLenum name);
 
 class SceneGl : public testsupport::HeadlessGl {
 protected:
+    // Sets up the scene and clears the frame.
     void SetUp() override;
-    // Clears colour and depth as every frame starts.
-    void clearFrame();
 };
 
 }  // namespace scenetest

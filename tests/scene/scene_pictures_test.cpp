@@ -5,7 +5,7 @@
 #include "tests/scene/scene_fixture.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
 #include <set>
 
 // The intro's resources without resource 142, made from fixtures/without_burst.rc.
