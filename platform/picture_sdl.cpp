@@ -1,6 +1,8 @@
 // The picture service on SDL2_image: decode, report the size in HIMETRIC, draw stretched.
 #include "platform/picture.h"
 
+#include "platform/picture_header.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -39,12 +41,21 @@ int himetric(int pixels) { return mulDiv(pixels, himetricPerInch, screenPixelsPe
 
 Picture* decodePicture(const void* bytes, std::size_t count) {
     if (count > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+    if (declaresOversizedPicture(static_cast<const std::uint8_t*>(bytes), count)) return nullptr;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(count));
     if (!stream) return nullptr;
     return adopt(IMG_Load_RW(stream, 1));
 }
 
-Picture* decodePictureFile(const char* path) { return adopt(IMG_Load(path)); }
+// Read whole first, so that files go through the same size check as bytes in memory.
+Picture* decodePictureFile(const char* path) {
+    std::size_t count = 0;
+    void* bytes = SDL_LoadFile(path, &count);
+    if (!bytes) return nullptr;
+    Picture* picture = decodePicture(bytes, count);
+    SDL_free(bytes);
+    return picture;
+}
 
 void releasePicture(Picture* picture) {
     if (!picture) return;

@@ -1,0 +1,71 @@
+// Test pictures through the asset generators' encoders, TGA files byte by byte.
+#include "tests/textures/fixture_images.h"
+
+#include "tools/assets/gif_file.h"
+#include "tools/assets/jpeg_file.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace fixtures {
+
+Bytes gifPicture(int width, int height, const PixelColour& colour) {
+    assets::Palette palette{};
+    std::map<Rgb, std::uint8_t> indexOf;
+    assets::IndexedImage image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgb rgb = colour(x, y);
+            auto found = indexOf.find(rgb);
+            if (found == indexOf.end()) {
+                if (indexOf.size() == 256) throw std::runtime_error("more than 256 colours in a GIF");
+                const auto index = static_cast<std::uint8_t>(indexOf.size());
+                palette[index] = rgb;
+                found = indexOf.emplace(rgb, index).first;
+            }
+            image.indices[std::size_t(y) * width + x] = found->second;
+        }
+    return assets::encodeGif(image, palette);
+}
+
+Bytes gifPicture(int width, int height, Rgb colour) {
+    return gifPicture(width, height, [colour](int, int) { return colour; });
+}
+
+Bytes jpegPicture(int width, int height, Rgb colour) {
+    assets::RgbImage image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* pixel = image.at(x, y);
+            pixel[0] = colour[0];
+            pixel[1] = colour[1];
+            pixel[2] = colour[2];
+        }
+    return assets::encodeJpeg(image, 90);
+}
+
+Bytes tgaFile(std::uint8_t imageType, int width, int height, std::uint8_t pixelDepth, const Bytes& body,
+              std::uint8_t idLength) {
+    Bytes file(18 + body.size(), 0);
+    file[0] = idLength;
+    file[2] = imageType;
+    file[12] = static_cast<std::uint8_t>(width);
+    file[13] = static_cast<std::uint8_t>(width >> 8);
+    file[14] = static_cast<std::uint8_t>(height);
+    file[15] = static_cast<std::uint8_t>(height >> 8);
+    file[16] = pixelDepth;
+    std::copy(body.begin(), body.end(), file.begin() + 18);
+    return file;
+}
+
+Bytes tgaStored(const std::vector<std::array<std::uint8_t, 4>>& rgbaPixels, int bytesPerPixel) {
+    Bytes stored;
+    for (const auto& pixel : rgbaPixels) {
+        stored.insert(stored.end(), {pixel[2], pixel[1], pixel[0]});
+        if (bytesPerPixel == 4) stored.push_back(pixel[3]);
+    }
+    return stored;
+}
+
+}  // namespace fixtures

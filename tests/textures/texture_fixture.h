@@ -1,0 +1,42 @@
+// A headless GL context, a private current directory and a resource table of the test's own.
+#pragma once
+
+#include "tests/support/headless_gl.h"
+#include "tests/textures/fixture_images.h"
+#include "textures/image_texture_builder.h"
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/resources.h"
+
+class TextureFixture : public testsupport::HeadlessGl {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Resources under "RT_RCDATA", alive until the test ends.
+    void installResources(const std::vector<std::pair<std::uint16_t, fixtures::Bytes>>& resources);
+    // Writes a file into the test's own current directory; returns its name.
+    std::string writeFile(const std::string& name, const fixtures::Bytes& bytes);
+    bool fileExists(const std::string& name) const;
+
+    // Level 0 read back in the given format, rows from t = 0 up, tightly packed.
+    static fixtures::Bytes readTexture(GLuint texture, GLenum format, int width, int height);
+    // A fresh name: consecutive calls differ by one unless a name was generated between them.
+    static GLuint nextTextureName();
+
+    ImageTextureBuilder builder;
+    std::string directory;  // the test's current directory
+
+private:
+    std::string formerDirectory_;
+    std::list<fixtures::Bytes> resourceBytes_;
+    std::vector<platform::ResourceEntry> entries_;
+    platform::ResourceTable table_{};
+};
