@@ -53,7 +53,10 @@ public:
     bool lock(platform::SoundBufferHandle b, std::uint32_t offset, std::uint32_t bytes, void*& memory,
               std::uint32_t& locked) override {
         const bool ok = real.lock(b, offset, bytes, memory, locked);
-        if (ok && b == stream && bytes < ringBytes) mixed += locked;
+        if (ok && b == stream && bytes < ringBytes) {
+            mixed += locked;
+            totalMixed += locked;
+        }
         return ok;
     }
     bool unlock(platform::SoundBufferHandle b, void* memory, std::uint32_t locked) override {
@@ -75,7 +78,7 @@ public:
         std::printf("readings %llu\n", static_cast<unsigned long long>(readings));
         std::printf("lowest lead %.1f ms\n", readings ? double(lowestLead) / bytesPerMillisecond : 0.0);
         std::printf("under-runs %d\n", underRuns);
-            std::printf("mixed %.1f s\n", double(mixed) / bytesPerMillisecond / 1000.0);
+        std::printf("mixed %.1f s\n", double(totalMixed) / bytesPerMillisecond / 1000.0);
     }
 
 private:
@@ -85,6 +88,7 @@ private:
     std::uint32_t lastCursor = 0;
     std::int64_t mixed = 0;   // bytes written ahead since the last rewind
     std::int64_t played = 0;  // bytes the play cursor moved since then
+    std::int64_t totalMixed = 0;
     bool behind = false;  // the play cursor is past the mixed data
     std::int64_t lowestLead = std::numeric_limits<std::int64_t>::max();
     int underRuns = 0;
