@@ -1,7 +1,7 @@
 // The picture service on SDL2_image: decode, report the size in HIMETRIC, draw stretched.
 #include "platform/picture.h"
 
-#include "platform/picture_header.h"
+#include "platform/picture_screening.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -41,7 +41,7 @@ int himetric(int pixels) { return mulDiv(pixels, himetricPerInch, screenPixelsPe
 
 Picture* decodePicture(const void* bytes, std::size_t count) {
     if (count > static_cast<std::size_t>(INT32_MAX)) return nullptr;
-    if (declaresOversizedPicture(static_cast<const std::uint8_t*>(bytes), count)) return nullptr;
+    if (pictureFailsScreening(static_cast<const std::uint8_t*>(bytes), count)) return nullptr;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(count));
     if (!stream) return nullptr;
     return adopt(IMG_Load_RW(stream, 1));

@@ -36,6 +36,13 @@ Bytes jpegWithFrame(std::size_t offset, const Bytes& with) {
     return patched(bytes, jpegFrameHeader(bytes) + offset, with);
 }
 
+// A 19 x 3 GIF whose LZW data names code 263 while 261 is the next to be made; SDL2_image
+// 2.6.3 corrupts its heap on it (found by fuzzing).
+const Bytes gifCodeBeyondTheTable{0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x13, 0x00, 0x03, 0x00, 0x04, 0xbf,
+                                  0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x13, 0x00, 0x03, 0x00, 0x00, 0x08,
+                                  0x14, 0x00, 0x01, 0x04, 0x10, 0x48, 0xf0, 0xa0, 0xc1, 0x82, 0x08, 0x0f,
+                                  0x2a, 0x49, 0xc8, 0x70, 0xa1, 0x43, 0x00, 0x01, 0x01, 0x00, 0x3b};
+
 Bytes randomBytes(std::size_t count) {
     std::mt19937 random(20041);
     Bytes bytes(count);
@@ -72,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"GifImageHeightZero", patched(gif(), gifImageDescriptor + 7, {0, 0})},
                       BadCase{"GifHugeImage", patched(patched(gif(), 6, {0xFF, 0xFF, 0xFF, 0xFF}),
                                                       gifImageDescriptor + 5, {0xFF, 0xFF, 0xFF, 0xFF})},
+                      BadCase{"GifLzwCodeBeyondTheTable", gifCodeBeyondTheTable},
+                      BadCase{"GifLzwCodeSizeAboveEight", patched(gif(), gifImageDescriptor + 10, {12})},
                       BadCase{"JpegTruncatedInMarker", cut(jpeg(), 2)},
                       BadCase{"JpegTruncatedInTables", cut(jpeg(), 100)},
                       BadCase{"JpegNoStartOfImage", patched(jpeg(), 1, {0x00})},

@@ -1,11 +1,35 @@
 #include "tests/textures/texture_fixture.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+namespace {
+
+// Mesa's EGL and DRI libraries, and the GL dispatch around them, by path.
+bool isGlDriver(const std::string& path) {
+    for (const char* part : {"/dri/", "libEGL", "libGL", "libLLVM", "libgallium"})
+        if (path.find(part) != std::string::npos) return true;
+    return false;
+}
+
+int pinIfGlDriver(dl_phdr_info* module, std::size_t, void*) {
+    if (module->dlpi_name && isGlDriver(module->dlpi_name))
+        dlopen(module->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+}  // namespace
+
+void TextureFixture::SetUpTestSuite() {
+    HeadlessGl::SetUpTestSuite();
+    dl_iterate_phdr(pinIfGlDriver, nullptr);
+}
 
 void TextureFixture::SetUp() {
     HeadlessGl::SetUp();

@@ -17,6 +17,10 @@
 
 class TextureFixture : public testsupport::HeadlessGl {
 protected:
+    // The context, with the GL driver's libraries kept loaded to the end of the process, so
+    // that LeakSanitizer can name them and tests/textures/lsan.supp can leave Mesa's own
+    // allocations out of the report.
+    static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;
 

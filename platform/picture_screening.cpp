@@ -1,0 +1,168 @@
+// Reads the declared size of JPEG, GIF, PNG and BMP data, and walks a GIF's first LZW stream;
+// every read checks the end.
+#include "platform/picture_screening.h"
+
+#include <cstring>
+
+namespace platform {
+namespace {
+
+class HeaderReader {
+public:
+    HeaderReader(const std::uint8_t* bytes, std::size_t count) : bytes_(bytes), count_(count) {}
+    bool has(std::size_t offset, std::size_t length) const { return offset <= count_ && length <= count_ - offset; }
+    bool startsWith(const char* magic) const {
+        const std::size_t length = std::strlen(magic);
+        return has(0, length) && std::memcmp(bytes_, magic, length) == 0;
+    }
+    std::uint32_t byte(std::size_t offset) const { return bytes_[offset]; }
+    std::uint32_t littleEndian16(std::size_t offset) const { return byte(offset) | byte(offset + 1) << 8; }
+    std::uint32_t bigEndian16(std::size_t offset) const { return byte(offset) << 8 | byte(offset + 1); }
+    std::uint32_t bigEndian32(std::size_t offset) const {
+        return bigEndian16(offset) << 16 | bigEndian16(offset + 2);
+    }
+    std::uint32_t littleEndian32(std::size_t offset) const {
+        return littleEndian16(offset) | littleEndian16(offset + 2) << 16;
+    }
+
+private:
+    const std::uint8_t* bytes_;
+    std::size_t count_;
+};
+
+bool oversized(std::uint64_t width, std::uint64_t height) { return width * height > maxPicturePixels; }
+
+bool isStartOfFrame(std::uint32_t marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// Walks the marker segments up to the first frame header.
+bool jpegRefused(const HeaderReader& in) {
+    std::size_t at = 2;
+    while (in.has(at, 4)) {
+        if (in.byte(at) != 0xFF) return false;
+        const std::uint32_t marker = in.byte(at + 1);
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) return false;  // scan or end before any frame
+        if (isStartOfFrame(marker)) {
+            if (!in.has(at + 5, 4)) return false;
+            return oversized(in.bigEndian16(at + 7), in.bigEndian16(at + 5));
+        }
+        at += 2 + in.bigEndian16(at + 2);
+    }
+    return false;
+}
+
+// The bits of a GIF image's LZW data, least significant first, across its sub-blocks.
+class SubBlockBits {
+public:
+    SubBlockBits(const HeaderReader& in, std::size_t firstBlock) : in_(in), next_(firstBlock) {}
+    // False once the data (or the file) has ended.
+    bool read(unsigned width, unsigned& code) {
+        while (held_ < width) {
+            if (left_ == 0) {
+                if (!in_.has(next_, 1) || in_.byte(next_) == 0) return false;
+                left_ = in_.byte(next_++);
+            }
+            if (!in_.has(next_, 1)) return false;
+            bits_ |= in_.byte(next_++) << held_;
+            held_ += 8;
+            --left_;
+        }
+        code = bits_ & ((1u << width) - 1);
+        bits_ >>= width;
+        held_ -= width;
+        return true;
+    }
+
+private:
+    const HeaderReader& in_;
+    std::size_t next_;
+    std::size_t left_ = 0;  // bytes left in the current sub-block
+    std::uint32_t bits_ = 0;
+    unsigned held_ = 0;
+};
+
+// True when a code refers to a table entry not yet made, or the first code after a clear is
+// not a literal. The stream may end early: the decoder shows what arrived.
+bool lzwCodesInvalid(const HeaderReader& in, std::size_t at) {
+    constexpr unsigned maxCodeBits = 12;
+    if (!in.has(at, 1)) return false;
+    const unsigned minimumCodeSize = in.byte(at);
+    if (minimumCodeSize < 1 || minimumCodeSize > 8) return true;
+    const unsigned clear = 1u << minimumCodeSize, end = clear + 1;
+    unsigned width = minimumCodeSize + 1, nextCode = clear + 2;
+    bool afterClear = true;
+    SubBlockBits bits(in, at + 1);
+    unsigned code = 0;
+    while (bits.read(width, code)) {
+        if (code == clear) {
+            width = minimumCodeSize + 1;
+            nextCode = clear + 2;
+            afterClear = true;
+            continue;
+        }
+        if (code == end) return false;
+        if (afterClear) {
+            if (code > clear) return true;
+            afterClear = false;
+            continue;
+        }
+        if (code > nextCode) return true;
+        if (nextCode < (1u << maxCodeBits)) ++nextCode;
+        if (nextCode == (1u << width) && width < maxCodeBits) ++width;
+    }
+    return false;
+}
+
+// The decoder draws the first image, whose descriptor follows the global colour table and
+// any extension blocks.
+bool gifRefused(const HeaderReader& in) {
+    if (!in.has(10, 3)) return false;
+    const std::uint32_t screenFlags = in.byte(10);
+    std::size_t at = 13 + ((screenFlags & 0x80) ? 3u << ((screenFlags & 7) + 1) : 0);
+    while (in.has(at, 1)) {
+        const std::uint32_t introducer = in.byte(at);
+        if (introducer == 0x2C) {
+            if (!in.has(at + 1, 9)) return false;
+            if (oversized(in.littleEndian16(at + 5), in.littleEndian16(at + 7))) return true;
+            const std::uint32_t imageFlags = in.byte(at + 9);
+            return lzwCodesInvalid(in, at + 10 + ((imageFlags & 0x80) ? 3u << ((imageFlags & 7) + 1) : 0));
+        }
+        if (introducer == 0x3B) return false;  // trailer: no image
+        if (introducer == 0x21) {
+            at += 2;  // introducer and label, then data sub-blocks up to an empty one
+            while (in.has(at, 1) && in.byte(at) != 0) at += 1 + in.byte(at);
+        }
+        ++at;  // the decoder skips stray bytes between blocks too
+    }
+    return false;
+}
+
+bool pngRefused(const HeaderReader& in) {
+    if (!in.has(16, 8)) return false;
+    return oversized(in.bigEndian32(16), in.bigEndian32(20));
+}
+
+bool bmpRefused(const HeaderReader& in) {
+    if (!in.has(18, 8)) return false;
+    const auto height = static_cast<std::int32_t>(in.littleEndian32(22));  // negative: rows top-down
+    const std::uint64_t rows = height < 0 ? std::uint64_t(-std::int64_t(height)) : std::uint64_t(height);
+    return oversized(in.littleEndian32(18), rows);
+}
+
+}  // namespace
+
+bool pictureFailsScreening(const std::uint8_t* bytes, std::size_t count) {
+    const HeaderReader in(bytes, count);
+    if (in.startsWith("\xFF\xD8")) return jpegRefused(in);
+    if (in.startsWith("GIF8")) return gifRefused(in);
+    if (in.startsWith("\x89PNG\r\n\x1A\n")) return pngRefused(in);
+    if (in.startsWith("BM")) return bmpRefused(in);
+    return false;
+}
+
+}  // namespace platform
