@@ -124,7 +124,9 @@ int DsRaw_Init() {
         if (!streamBuffer) return deviceStepFailed();
     }
     bufferBytes = description.bufferBytes;
-    halfBufferBytes = bufferBytes >> 1;
+    // Half the buffer, down to a whole frame: with an odd fragmentCount and an odd number of
+    // frames per fragment the plain half would put every later write in the middle of a frame.
+    halfBufferBytes = (bufferBytes >> 1) / mixFormat.blockAlign * mixFormat.blockAlign;
     if (!clearStreamBuffer()) return deviceStepFailed();
     return VC_Init();
 }

@@ -39,14 +39,16 @@ void ResourceReader_Free(ResourceReader* reader) { delete reader; }
 
 int ResourceReader_Seek(MREADER* base, long offset, int origin) {
     ResourceReader& reader = self(base);
-    long long target = 0;
+    long long from = 0;
     switch (origin) {
-    case SEEK_SET: target = offset; break;
-    case SEEK_CUR: target = static_cast<long long>(reader.position) + offset; break;
-    case SEEK_END: target = static_cast<long long>(reader.size) + offset; break;
+    case SEEK_SET: from = 0; break;
+    case SEEK_CUR: from = static_cast<long long>(reader.position); break;
+    case SEEK_END: from = static_cast<long long>(reader.size); break;
     default: return 0;  // unknown origins change nothing
     }
-    if (target < 0) return -1;
+    long long target = 0;
+    // A target that does not fit is refused like one before the start.
+    if (__builtin_add_overflow(from, offset, &target) || target < 0) return -1;
     reader.position = static_cast<std::uint64_t>(target);
     return 0;
 }

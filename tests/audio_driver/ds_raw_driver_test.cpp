@@ -79,6 +79,8 @@ const SizeCase sizeCases[] = {
     {"default 42 fragments", 44100, stereo16, 0, 2, 16, 4, 176400, 3528, 148176, 74088},
     {"22500 mono 8-bit", 22500, mono8, 16, 1, 8, 1, 22500, 450, 7200, 3600},
     {"22050 stereo 8-bit, 4 fragments", 22050, mono8 | DMODE_STEREO, 4, 2, 8, 2, 44100, 882, 3528, 1764},
+    {"22050 mono 16-bit, 15 fragments: the half ends on a frame", 22050, mono8 | DMODE_16BITS, 15, 1, 16, 2, 44100,
+     882, 13230, 6614},
 };
 
 TEST_F(DsRawDriverTest, SizesFormatPrefillAndFirstChaseWriteFollowTheSettings) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -84,6 +85,8 @@ const ReaderCase readerCases[] = {
       {Op::Read, 4, 0, 0, n + 100},
       {Op::Get, 0, 0, -1, n + 100},
       {Op::Eof, 0, 0, 1, n + 100}}},
+    {"seek past the largest position is refused",
+     {{Op::Seek, LONG_MAX, SEEK_SET, 0, LONG_MAX}, {Op::Seek, 1, SEEK_CUR, -1, LONG_MAX}}},
     {"an unknown origin changes nothing", {{Op::Seek, 5, SEEK_SET, 0, 5}, {Op::Seek, 2, 3, 0, 5}}},
     {"get at the last byte, then the end", {{Op::Seek, n - 1, SEEK_SET, 0, n - 1}, {Op::Get, 0, 0, 25, n},
                                             {Op::Get, 0, 0, -1, n}}},
