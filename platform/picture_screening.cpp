@@ -86,13 +86,13 @@ private:
     unsigned held_ = 0;
 };
 
-// True when a code refers to a table entry not yet made, or the first code after a clear is
-// not a literal. The stream may end early: the decoder shows what arrived.
+// True when the minimum code size is outside GIF's 2 to 8, a code refers to a table entry not
+// yet made, or the first code after a clear is not a literal. The stream may end early: the decoder shows what arrived.
 bool lzwCodesInvalid(const HeaderReader& in, std::size_t at) {
     constexpr unsigned maxCodeBits = 12;
     if (!in.has(at, 1)) return false;
     const unsigned minimumCodeSize = in.byte(at);
-    if (minimumCodeSize < 1 || minimumCodeSize > 8) return true;
+    if (minimumCodeSize < 2 || minimumCodeSize > 8) return true;  // what GIF allows; 1 crashes the decoder
     const unsigned clear = 1u << minimumCodeSize, end = clear + 1;
     unsigned width = minimumCodeSize + 1, nextCode = clear + 2;
     bool afterClear = true;

@@ -8,11 +8,13 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace platform {
 
 struct Picture {
-    SDL_Surface* pixels;  // ARGB8888: bytes B, G, R, A in memory
+    SDL_Surface* pixels;  // RGB24 or INDEX8 as decoded (JPEG, GIF), anything else as ARGB8888
 };
 
 int mulDiv(int number, int numerator, int denominator) {
@@ -26,9 +28,12 @@ int mulDiv(int number, int numerator, int denominator) {
 
 namespace {
 
-// Takes ownership of a decoded surface; one pixel format from here on.
+// Takes ownership of a decoded surface. The layouts JPEG and GIF decode to are drawn from
+// directly; others are converted once to a layout with alpha.
 Picture* adopt(SDL_Surface* decoded) {
     if (!decoded) return nullptr;
+    if (decoded->format->format == SDL_PIXELFORMAT_RGB24 || decoded->format->format == SDL_PIXELFORMAT_INDEX8)
+        return new Picture{decoded};
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(decoded);
     if (!converted) return nullptr;
@@ -36,6 +41,51 @@ Picture* adopt(SDL_Surface* decoded) {
 }
 
 int himetric(int pixels) { return mulDiv(pixels, himetricPerInch, screenPixelsPerInch); }
+
+// What a picture's pixel leaves on a fresh, black bitmap: bytes B, G, R, 0 of a word read
+// little-endian; partly transparent pixels are blended over the black.
+std::uint32_t onBlack(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t alpha) {
+    if (alpha != 255) {
+        red = (red * alpha + 127) / 255;
+        green = (green * alpha + 127) / 255;
+        blue = (blue * alpha + 127) / 255;
+    }
+    return blue | green << 8 | red << 16;
+}
+
+// The bitmap word of every palette entry; the colour-key entry is transparent.
+void paletteWords(const SDL_Surface& surface, std::uint32_t (&words)[256]) {
+    const SDL_Palette* palette = surface.format->palette;
+    Uint32 key = 0;
+    const bool keyed = SDL_GetColorKey(const_cast<SDL_Surface*>(&surface), &key) == 0;
+    for (int index = 0; index < 256; ++index) {
+        if (!palette || index >= palette->ncolors) {
+            words[index] = 0;
+            continue;
+        }
+        const SDL_Color& colour = palette->colors[index];
+        words[index] = keyed && Uint32(index) == key ? 0 : onBlack(colour.r, colour.g, colour.b, colour.a);
+    }
+}
+
+// One bitmap row from one source row, each pixel's word made by wordOf. A row as wide as
+// the source (no stretch across) is read straight through.
+template <typename WordOf>
+void drawRow(std::uint8_t* out, const std::uint8_t* line, const std::vector<std::size_t>& sourceOffset,
+             int sourceBytesPerPixel, bool sameWidth, WordOf wordOf) {
+    if (sameWidth) {
+        for (std::size_t column = 0; column < sourceOffset.size(); ++column, line += sourceBytesPerPixel) {
+            const std::uint32_t word = wordOf(line);
+            std::memcpy(out + column * 4, &word, 4);
+        }
+        return;
+    }
+    for (const std::size_t offset : sourceOffset) {
+        const std::uint32_t word = wordOf(line + offset);
+        std::memcpy(out, &word, 4);
+        out += 4;
+    }
+}
 
 }  // namespace
 
@@ -68,28 +118,30 @@ int pictureHeightHimetric(const Picture& picture) { return himetric(picture.pixe
 
 void renderPicture(const Picture& picture, int width, int height, std::uint8_t* bitmap) {
     const SDL_Surface& source = *picture.pixels;
-    const auto* sourceBytes = static_cast<const std::uint8_t*>(source.pixels);
+    const Uint32 layout = source.format->format;
+    std::uint32_t palette[256];
+    if (layout == SDL_PIXELFORMAT_INDEX8) paletteWords(source, palette);
+
+    // Nearest neighbour: each destination pixel takes the source pixel under its centre.
+    std::vector<std::size_t> sourceOffset(static_cast<std::size_t>(width));
+    for (int column = 0; column < width; ++column)
+        sourceOffset[column] = std::size_t((std::int64_t(2 * column + 1) * source.w) / (std::int64_t(2) * width)) *
+                               std::size_t(source.format->BytesPerPixel);
+
+    const int bytesPerPixel = source.format->BytesPerPixel;
+    const bool sameWidth = source.w == width;
     for (int row = 0; row < height; ++row) {
-        // Bitmap rows run bottom-up; sample at the centre of each destination pixel.
-        const int deviceRow = height - 1 - row;
+        const int deviceRow = height - 1 - row;  // bitmap rows run bottom-up
         const std::int64_t sourceRow = (std::int64_t(2 * deviceRow + 1) * source.h) / (std::int64_t(2) * height);
-        const std::uint8_t* sourceLine = sourceBytes + sourceRow * source.pitch;
-        std::uint8_t* out = bitmap + std::size_t(row) * width * 4;
-        for (int column = 0; column < width; ++column, out += 4) {
-            const std::int64_t sourceColumn = (std::int64_t(2 * column + 1) * source.w) / (std::int64_t(2) * width);
-            const std::uint8_t* in = sourceLine + sourceColumn * 4;
-            const unsigned alpha = in[3];
-            if (alpha == 255) {
-                out[0] = in[0];
-                out[1] = in[1];
-                out[2] = in[2];
-            } else {
-                out[0] = static_cast<std::uint8_t>((in[0] * alpha + 127) / 255);
-                out[1] = static_cast<std::uint8_t>((in[1] * alpha + 127) / 255);
-                out[2] = static_cast<std::uint8_t>((in[2] * alpha + 127) / 255);
-            }
-            out[3] = 0;
-        }
+        const auto* line = static_cast<const std::uint8_t*>(source.pixels) + sourceRow * source.pitch;
+        auto* out = bitmap + std::size_t(row) * width * 4;
+        if (layout == SDL_PIXELFORMAT_RGB24)  // bytes R, G, B
+            drawRow(out, line, sourceOffset, bytesPerPixel, sameWidth, [](const std::uint8_t* in) { return onBlack(in[0], in[1], in[2], 255); });
+        else if (layout == SDL_PIXELFORMAT_INDEX8)
+            drawRow(out, line, sourceOffset, bytesPerPixel, sameWidth, [&palette](const std::uint8_t* in) { return palette[in[0]]; });
+        else  // ARGB8888: bytes B, G, R, A
+            drawRow(out, line, sourceOffset, bytesPerPixel, sameWidth,
+                    [](const std::uint8_t* in) { return onBlack(in[2], in[1], in[0], in[3]); });
     }
 }
 

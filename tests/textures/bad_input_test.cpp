@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                       gifImageDescriptor + 5, {0xFF, 0xFF, 0xFF, 0xFF})},
                       BadCase{"GifLzwCodeBeyondTheTable", gifCodeBeyondTheTable},
                       BadCase{"GifLzwCodeSizeAboveEight", patched(gif(), gifImageDescriptor + 10, {12})},
+                      BadCase{"GifLzwCodeSizeOne", patched(gif(), gifImageDescriptor + 10, {1})},
                       BadCase{"JpegTruncatedInMarker", cut(jpeg(), 2)},
                       BadCase{"JpegTruncatedInTables", cut(jpeg(), 100)},
                       BadCase{"JpegNoStartOfImage", patched(jpeg(), 1, {0x00})},
