@@ -43,7 +43,7 @@ void holdEscape(const std::string& display) {
 }
 
 TEST(IntroAudioEndToEnd, PlaysTheEmbeddedModuleSampleForSampleAsLibmikmodRendersIt) {
-    FixedXvfb display(131);
+    PrivateXvfb display(131, 139);
     ASSERT_TRUE(display.running()) << "Xvfb " << display.name;
     TempDir dir;
     const std::string capture = dir.path + "/played.raw";
@@ -90,7 +90,7 @@ struct NoDeviceCase {
 };
 
 TEST(IntroAudioEndToEnd, WithoutASoundDeviceOnlyTheReasonReachesStderrAndTheCodeIsOne) {
-    FixedXvfb display(132);
+    PrivateXvfb display(131, 139);
     ASSERT_TRUE(display.running()) << "Xvfb " << display.name;
     const NoDeviceCase cases[] = {
         // alsa-lib prints its own errors for a card it cannot find.

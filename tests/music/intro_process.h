@@ -7,17 +7,19 @@
 
 namespace testsupport {
 
-// Xvfb on display :number while the object lives; running() says whether it came up.
-class FixedXvfb {
+// Xvfb on the first free display of :first to :last while the object lives, so tests of two
+// build trees can run at once; running() says whether one came up.
+class PrivateXvfb {
 public:
-    explicit FixedXvfb(int number);
-    ~FixedXvfb();
-    FixedXvfb(const FixedXvfb&) = delete;
-    FixedXvfb& operator=(const FixedXvfb&) = delete;
+    PrivateXvfb(int first, int last);
+    ~PrivateXvfb();
+    PrivateXvfb(const PrivateXvfb&) = delete;
+    PrivateXvfb& operator=(const PrivateXvfb&) = delete;
     bool running() const { return server > 0; }
-    const std::string name;  // ":number"
+    std::string name;  // ":N"
 
 private:
+    bool start(int number);
     pid_t server = -1;
 };
 
