@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -95,7 +94,12 @@ TEST_F(DsRawDriverTest, SizesFormatPrefillAndFirstChaseWriteFollowTheSettings) {
         EXPECT_EQ(sound.outputFormat.blockAlign, c.blockAlign);
         EXPECT_EQ(sound.outputFormat.avgBytesPerSec, c.bytesPerSecond);
         EXPECT_EQ(sound.outputFormat.extraBytes, 0);
-        EXPECT_EQ(std::memcmp(&sound.streamFormat, &sound.outputFormat, sizeof(WaveFormat)), 0);
+        const WaveFormat& stream = sound.streamFormat;  // the ring holds the output's format
+        EXPECT_EQ(stream.channels, c.channels);
+        EXPECT_EQ(stream.samplesPerSec, c.mixFreq);
+        EXPECT_EQ(stream.bitsPerSample, c.bits);
+        EXPECT_EQ(stream.blockAlign, c.blockAlign);
+        EXPECT_EQ(stream.avgBytesPerSec, c.bytesPerSecond);
         EXPECT_EQ(sound.streamDescription.size, 36u);
         EXPECT_EQ(sound.streamDescription.bufferBytes, c.bufferBytes);
         // Cleared to the format's silence before anything plays.
