@@ -1,4 +1,4 @@
-// Writes small seed files of our own for the fuzzers: TGA files and GIF and JPEG pictures.
+// Writes small seed files of our own for the fuzzers: TGA files and GIF, JPEG and BMP pictures.
 #include "tests/textures/fixture_images.h"
 
 #include <cstdio>
@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     const auto checker = [](int x, int y) { return (x + y) % 2 ? Rgb{250, 10, 10} : Rgb{0, 0, 0}; };
     write(root + "/picture/checker_8x4.gif", fixtures::gifPicture(8, 4, checker));
     write(root + "/picture/logo_like_19x3.gif", fixtures::gifPicture(19, 3, checker));
+    write(root + "/picture/checker_5x3.bmp", fixtures::bmpPicture(5, 3, checker));
     write(root + "/picture/orange_16.jpg", fixtures::jpegPicture(16, 16, Rgb{240, 130, 20}));
     write(root + "/picture/grey_8x24.jpg", fixtures::jpegPicture(8, 24, Rgb{90, 90, 90}));
     return 0;

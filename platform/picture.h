@@ -1,4 +1,4 @@
-// Picture decoding and drawing for the texture builder: any format SDL2_image reads.
+// Picture decoding and drawing for the texture builder: JPEG, GIF, PNG and BMP through SDL2_image.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +17,8 @@ constexpr int himetricPerInch = 2540;
 // away from zero; -1 when the denominator is 0 or the result does not fit in 32 bits.
 int mulDiv(int number, int numerator, int denominator);
 
-// nullptr when the bytes (or the file) are not a picture the decoder reads.
+// nullptr when the bytes (or the file) are not a picture the decoder reads, or one that
+// screening keeps from it (platform/picture_screening.h).
 Picture* decodePicture(const void* bytes, std::size_t count);
 Picture* decodePictureFile(const char* path);
 void releasePicture(Picture* picture);

@@ -1,5 +1,5 @@
-// Reads the declared size of JPEG, GIF, PNG and BMP data, and walks a GIF's first LZW stream;
-// every read checks the end.
+// Tells JPEG, GIF, PNG and BMP data by its signature, reads the size it declares and walks a
+// GIF's first LZW stream; every read checks the end.
 #include "platform/picture_screening.h"
 
 #include <cstring>
@@ -156,13 +156,13 @@ bool bmpRefused(const HeaderReader& in) {
 
 }  // namespace
 
-bool pictureFailsScreening(const std::uint8_t* bytes, std::size_t count) {
+const char* screenedPictureType(const std::uint8_t* bytes, std::size_t count) {
     const HeaderReader in(bytes, count);
-    if (in.startsWith("\xFF\xD8")) return jpegRefused(in);
-    if (in.startsWith("GIF8")) return gifRefused(in);
-    if (in.startsWith("\x89PNG\r\n\x1A\n")) return pngRefused(in);
-    if (in.startsWith("BM")) return bmpRefused(in);
-    return false;
+    if (in.startsWith("\xFF\xD8")) return jpegRefused(in) ? nullptr : "JPG";
+    if (in.startsWith("GIF8")) return gifRefused(in) ? nullptr : "GIF";
+    if (in.startsWith("\x89PNG\r\n\x1A\n")) return pngRefused(in) ? nullptr : "PNG";
+    if (in.startsWith("BM")) return bmpRefused(in) ? nullptr : "BMP";
+    return nullptr;
 }
 
 }  // namespace platform

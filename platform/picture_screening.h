@@ -10,10 +10,12 @@ namespace platform {
 // allocate, and fill, whatever size a damaged or hostile header claims.
 constexpr std::uint64_t maxPicturePixels = std::uint64_t(1) << 26;
 
-// True when the data must not reach the decoder: JPEG, GIF, PNG or BMP data declaring more
-// than maxPicturePixels pixels, or a GIF whose first image has LZW data that no encoder writes
-// (SDL2_image 2.6.3's GIF reader corrupts its heap on some of it). Other data, and
-// headers too short to say, are left to the decoder.
-bool pictureFailsScreening(const std::uint8_t* bytes, std::size_t count);
+// The SDL2_image type ("JPG", "GIF", "PNG" or "BMP") of data that may go to the decoder, or
+// nullptr. Refused: data of any other format (SDL2_image 2.6.3's other loaders were found by
+// fuzzing to leak, or to ask for terabytes, on damaged input), data declaring more than
+// maxPicturePixels pixels, and a GIF whose first image has LZW data that no encoder writes
+// (SDL2_image's GIF reader corrupts its heap on some of it). A header too short to tell the
+// size is left to the decoder.
+const char* screenedPictureType(const std::uint8_t* bytes, std::size_t count);
 
 }  // namespace platform

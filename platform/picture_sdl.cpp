@@ -69,21 +69,24 @@ void paletteWords(const SDL_Surface& surface, std::uint32_t (&words)[256]) {
 }
 
 // One bitmap row from one source row, each pixel's word made by wordOf. A row as wide as
-// the source (no stretch across) is read straight through.
-template <typename WordOf>
+// the source (no stretch across) is read straight through, in blocks of a fixed count that
+// the compiler can draw several pixels an instruction.
+template <int sourceBytesPerPixel, typename WordOf>
 void drawRow(std::uint8_t* out, const std::uint8_t* line, const std::vector<std::size_t>& sourceOffset,
-             int sourceBytesPerPixel, bool sameWidth, WordOf wordOf) {
+             bool sameWidth, WordOf wordOf) {
+    const std::size_t width = sourceOffset.size();
+    std::size_t column = 0;
     if (sameWidth) {
-        for (std::size_t column = 0; column < sourceOffset.size(); ++column, line += sourceBytesPerPixel) {
-            const std::uint32_t word = wordOf(line);
-            std::memcpy(out + column * 4, &word, 4);
+        constexpr std::size_t block = 16;
+        for (; column + block <= width; column += block) {
+            std::uint32_t words[block];
+            for (std::size_t i = 0; i < block; ++i) words[i] = wordOf(line + (column + i) * sourceBytesPerPixel);
+            std::memcpy(out + column * 4, words, sizeof words);
         }
-        return;
     }
-    for (const std::size_t offset : sourceOffset) {
-        const std::uint32_t word = wordOf(line + offset);
-        std::memcpy(out, &word, 4);
-        out += 4;
+    for (; column < width; ++column) {
+        const std::uint32_t word = wordOf(line + sourceOffset[column]);
+        std::memcpy(out + column * 4, &word, 4);
     }
 }
 
@@ -91,10 +94,11 @@ void drawRow(std::uint8_t* out, const std::uint8_t* line, const std::vector<std:
 
 Picture* decodePicture(const void* bytes, std::size_t count) {
     if (count > static_cast<std::size_t>(INT32_MAX)) return nullptr;
-    if (pictureFailsScreening(static_cast<const std::uint8_t*>(bytes), count)) return nullptr;
+    const char* type = screenedPictureType(static_cast<const std::uint8_t*>(bytes), count);
+    if (!type) return nullptr;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(count));
     if (!stream) return nullptr;
-    return adopt(IMG_Load_RW(stream, 1));
+    return adopt(IMG_LoadTyped_RW(stream, 1, type));
 }
 
 // Read whole first, so that files go through the same size check as bytes in memory.
@@ -128,7 +132,6 @@ void renderPicture(const Picture& picture, int width, int height, std::uint8_t* 
         sourceOffset[column] = std::size_t((std::int64_t(2 * column + 1) * source.w) / (std::int64_t(2) * width)) *
                                std::size_t(source.format->BytesPerPixel);
 
-    const int bytesPerPixel = source.format->BytesPerPixel;
     const bool sameWidth = source.w == width;
     for (int row = 0; row < height; ++row) {
         const int deviceRow = height - 1 - row;  // bitmap rows run bottom-up
@@ -136,12 +139,13 @@ void renderPicture(const Picture& picture, int width, int height, std::uint8_t* 
         const auto* line = static_cast<const std::uint8_t*>(source.pixels) + sourceRow * source.pitch;
         auto* out = bitmap + std::size_t(row) * width * 4;
         if (layout == SDL_PIXELFORMAT_RGB24)  // bytes R, G, B
-            drawRow(out, line, sourceOffset, bytesPerPixel, sameWidth, [](const std::uint8_t* in) { return onBlack(in[0], in[1], in[2], 255); });
+            drawRow<3>(out, line, sourceOffset, sameWidth,
+                       [](const std::uint8_t* in) { return std::uint32_t(in[2] | in[1] << 8 | in[0] << 16); });
         else if (layout == SDL_PIXELFORMAT_INDEX8)
-            drawRow(out, line, sourceOffset, bytesPerPixel, sameWidth, [&palette](const std::uint8_t* in) { return palette[in[0]]; });
+            drawRow<1>(out, line, sourceOffset, sameWidth, [&palette](const std::uint8_t* in) { return palette[in[0]]; });
         else  // ARGB8888: bytes B, G, R, A
-            drawRow(out, line, sourceOffset, bytesPerPixel, sameWidth,
-                    [](const std::uint8_t* in) { return onBlack(in[2], in[1], in[0], in[3]); });
+            drawRow<4>(out, line, sourceOffset, sameWidth,
+                       [](const std::uint8_t* in) { return onBlack(in[2], in[1], in[0], in[3]); });
     }
 }
 

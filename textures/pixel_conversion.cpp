@@ -12,25 +12,35 @@ std::uint32_t swapRedAndBlue(std::uint32_t pixel) {
     return (pixel & 0x0000FF00) | (pixel >> 16 & 0xFF) | (pixel & 0xFF) << 16;
 }
 
-}  // namespace
-
-void convertPixelsPlain(std::uint8_t* pixels, std::size_t count) {
-    for (std::uint8_t* pixel = pixels; pixel != pixels + count * 4; pixel += 4) {
+// Blocks of a fixed count let the compiler convert several pixels an instruction.
+template <typename Convert>
+void convertWords(std::uint8_t* pixels, std::size_t count, Convert convert) {
+    constexpr std::size_t block = 16;
+    std::size_t i = 0;
+    for (; i + block <= count; i += block) {
+        std::uint32_t words[block];
+        std::memcpy(words, pixels + i * 4, sizeof words);
+        for (std::size_t j = 0; j < block; ++j) words[j] = convert(words[j]);
+        std::memcpy(pixels + i * 4, words, sizeof words);
+    }
+    for (; i < count; ++i) {
         std::uint32_t word;
-        std::memcpy(&word, pixel, 4);
-        word = swapRedAndBlue(word) | 0xFF000000;
-        std::memcpy(pixel, &word, 4);
+        std::memcpy(&word, pixels + i * 4, 4);
+        word = convert(word);
+        std::memcpy(pixels + i * 4, &word, 4);
     }
 }
 
+}  // namespace
+
+void convertPixelsPlain(std::uint8_t* pixels, std::size_t count) {
+    convertWords(pixels, count, [](std::uint32_t w) { return swapRedAndBlue(w) | 0xFF000000u; });
+}
 void convertPixelsKeyed(std::uint8_t* pixels, std::size_t count, std::uint8_t keyRed, std::uint8_t keyGreen,
                         std::uint8_t keyBlue) {
     const std::uint32_t key = std::uint32_t(keyBlue) | std::uint32_t(keyGreen) << 8 | std::uint32_t(keyRed) << 16;
-    for (std::uint8_t* pixel = pixels; pixel != pixels + count * 4; pixel += 4) {
-        std::uint32_t word;
-        std::memcpy(&word, pixel, 4);
-        const bool keyed = (word & 0x00FFFFFF) == key;  // the fourth byte plays no part
-        word = swapRedAndBlue(word) | (keyed ? 0 : 0xFF000000);
-        std::memcpy(pixel, &word, 4);
-    }
+    // The fourth byte plays no part in the comparison.
+    convertWords(pixels, count, [key](std::uint32_t w) {
+        return swapRedAndBlue(w) | ((w & 0x00FFFFFF) == key ? 0 : 0xFF000000u);
+    });
 }

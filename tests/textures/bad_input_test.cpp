@@ -43,6 +43,14 @@ const Bytes gifCodeBeyondTheTable{0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x13, 0x00
                                   0x14, 0x00, 0x01, 0x04, 0x10, 0x48, 0xf0, 0xa0, 0xc1, 0x82, 0x08, 0x0f,
                                   0x2a, 0x49, 0xc8, 0x70, 0xa1, 0x43, 0x00, 0x01, 0x01, 0x00, 0x3b};
 
+// A GIMP XCF header on which SDL2_image 2.6.3 asks for 1.6 TB (found by fuzzing).
+const Bytes xcfAskingForTerabytes{0x67, 0x69, 0x6d, 0x70, 0x20, 0x78, 0x63, 0x66, 0x20, 0x00, 0x00, 0x13, 0x00, 0x01,
+                                  0x00, 0x04, 0xbf, 0x00, 0x13, 0x30, 0x2c, 0x00, 0x00, 0x00, 0x02, 0x03, 0x00, 0x00,
+                                  0x61, 0x21, 0x04, 0x01, 0x00, 0x00, 0x13, 0x00, 0x03, 0x00, 0x04, 0xbf, 0x00, 0x00,
+                                  0x46};
+
+Bytes text(const char* characters) { return Bytes(characters, characters + std::strlen(characters)); }
+
 Bytes randomBytes(std::size_t count) {
     std::mt19937 random(20041);
     Bytes bytes(count);
@@ -89,7 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"JpegWidthZero", jpegWithFrame(7, {0, 0})},
                       BadCase{"JpegHugeImage", jpegWithFrame(5, {0xFF, 0xDC, 0xFF, 0xDC})},
                       BadCase{"JpegNoComponents", jpegWithFrame(9, {0})},
-                      BadCase{"RandomBytes", randomBytes(3000)}),
+                      BadCase{"RandomBytes", randomBytes(3000)},
+                      // Formats other than JPEG, GIF, PNG and BMP do not reach the decoder.
+                      BadCase{"XcfAskingForTerabytes", xcfAskingForTerabytes},
+                      BadCase{"Svg", text("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                                          "<rect width=\"4\" height=\"4\" fill=\"red\"/></svg>")},
+                      BadCase{"Xpm", text("/* XPM */\nstatic char *p[] = {\"1 1 1 1\", \"a c #FF0000\", \"a\"};\n")},
+                      BadCase{"BmpHugeImage", patched(fixtures::bmpPicture(2, 2, [](int, int) { return Rgb{1, 2, 3}; }),
+                                                      18, {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00})}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // The decoder draws what arrived of a picture cut inside its compressed data, as a picture

@@ -33,6 +33,38 @@ Bytes gifPicture(int width, int height, Rgb colour) {
     return gifPicture(width, height, [colour](int, int) { return colour; });
 }
 
+namespace {
+
+void putLittleEndian(Bytes& bytes, std::size_t at, std::uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+Bytes bmpPicture(int width, int height, const PixelColour& colour) {
+    const std::size_t rowBytes = (std::size_t(width) * 3 + 3) / 4 * 4;
+    constexpr std::size_t headers = 14 + 40;
+    Bytes bmp(headers + rowBytes * height, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    putLittleEndian(bmp, 2, static_cast<std::uint32_t>(bmp.size()), 4);
+    putLittleEndian(bmp, 10, headers, 4);
+    putLittleEndian(bmp, 14, 40, 4);
+    putLittleEndian(bmp, 18, width, 4);
+    putLittleEndian(bmp, 22, height, 4);
+    putLittleEndian(bmp, 26, 1, 2);   // planes
+    putLittleEndian(bmp, 28, 24, 2);  // bits a pixel, no compression
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgb rgb = colour(x, y);
+            std::uint8_t* pixel = &bmp[headers + (height - 1 - y) * rowBytes + x * 3];
+            pixel[0] = rgb[2];
+            pixel[1] = rgb[1];
+            pixel[2] = rgb[0];
+        }
+    return bmp;
+}
+
 Bytes jpegPicture(int width, int height, Rgb colour) {
     assets::RgbImage image(width, height);
     for (int y = 0; y < height; ++y)

@@ -16,6 +16,8 @@ using PixelColour = std::function<Rgb(int x, int y)>;
 // A GIF with at most 256 colours, lossless.
 Bytes gifPicture(int width, int height, const PixelColour& colour);
 Bytes gifPicture(int width, int height, Rgb colour);
+// A 24-bit uncompressed BMP, rows stored bottom-up.
+Bytes bmpPicture(int width, int height, const PixelColour& colour);
 // A baseline JPEG of one colour.
 Bytes jpegPicture(int width, int height, Rgb colour);
 

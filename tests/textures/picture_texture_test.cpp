@@ -159,6 +159,25 @@ TEST_F(TextureFixture, PictureIsDrawnUprightAndStretchedWithItsTopRowAtTOne) {
         }
 }
 
+// A BMP decodes to yet another layout; it must come out the same way up, with every colour.
+TEST_F(TextureFixture, BmpPictureLoadsUprightLikeAnyOther) {
+    const auto colour = [](int x, int y) { return Rgb{std::uint8_t(100 + x), std::uint8_t(50 + y), 9}; };
+    installResources({{pictureId, fixtures::bmpPicture(4, 2, colour)}});
+    TextureInfo info{};
+    ASSERT_EQ(builder.loadFromResource(pictureId, "RT_RCDATA", info, Picture), 1);
+    ASSERT_EQ(info.width, 4);
+    ASSERT_EQ(info.height, 2);
+
+    const Bytes texels = readTexture(info.textureId, GL_RGBA, 4, 2);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 4; ++column) {
+            const std::uint8_t* texel = &texels[(row * 4 + column) * 4];
+            const Rgb expected = colour(column, 1 - row);
+            EXPECT_EQ((std::array<std::uint8_t, 4>{texel[0], texel[1], texel[2], texel[3]}),
+                      (std::array<std::uint8_t, 4>{expected[0], expected[1], expected[2], 255}));
+        }
+}
+
 TEST_F(TextureFixture, KindOneIsRecordedAndLoadsNothing) {
     installResources({{pictureId, fixtures::gifPicture(4, 4, Rgb{1, 2, 3})}});
     TextureInfo info{5, 0, 6, 7, 8, 9};
