@@ -21,7 +21,7 @@ public:
     int loadFromResource(std::uint16_t id, const char* typeName, TextureInfo& info, std::int32_t kind);
     // info.sourceKind must already hold the kind: the key decision reads it.
     int loadPictureResource(std::uint16_t id, const char* typeName, TextureInfo& info);
-    // Keyed whenever colorKeyEnabled is on. A path of 260 characters or more is refused.
+    // Keyed whenever colorKeyEnabled is on.
     int loadPictureFile(const char* path, TextureInfo& info);
     int loadTgaFile(const char* path, TextureInfo& info);
     // Through "glTEMP$$.tmp" in the current directory, removed again before returning.
@@ -30,6 +30,9 @@ public:
 
     void uploadTexture(const TextureInfo& info, const void* pixels);
     int textureSide(int side, int maxTextureSize);
+
+    // Characters a path may take, terminator included; longer paths are refused, not cut.
+    static constexpr std::size_t maxPathChars = 260;
 
     // Settings, in declaration order.
     std::uint8_t colorKeyEnabled;

@@ -12,13 +12,6 @@
 #include <memory>
 #include <new>
 
-namespace {
-
-// Path buffer of the file route, terminator included.
-constexpr std::size_t maxPathChars = 260;
-
-}  // namespace
-
 int ImageTextureBuilder::loadPictureResource(std::uint16_t id, const char* typeName, TextureInfo& info) {
     const platform::ResourceHandle resource = platform::findResource(id, typeName);
     if (!resource) return 0;

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr const char* tempFileName = "glTEMP$$.tmp";
-constexpr std::size_t maxPathChars = 260;  // terminator included
 
 }  // namespace
 

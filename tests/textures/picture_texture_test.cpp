@@ -178,6 +178,22 @@ TEST_F(TextureFixture, BmpPictureLoadsUprightLikeAnyOther) {
         }
 }
 
+// The transparent colour of a GIF is not drawn: those pixels stay black, as on a fresh
+// bitmap, and the black key then makes them clear.
+TEST_F(TextureFixture, TransparentGifPixelsAreLeftBlack) {
+    Bytes gif = fixtures::gifPicture(2, 1, [](int x, int) { return x == 0 ? Rgb{200, 100, 50} : Rgb{10, 20, 30}; });
+    // A graphic control extension naming palette entry 1, (10, 20, 30), transparent, just
+    // before the image descriptor that follows the 256-colour table.
+    const Bytes transparency{0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x01, 0x00};
+    gif.insert(gif.begin() + 13 + 256 * 3, transparency.begin(), transparency.end());
+    installResources({{pictureId, gif}});
+    TextureInfo info{};
+
+    ASSERT_EQ(builder.loadFromResource(pictureId, "RT_RCDATA", info, KeyedPicture), 1);
+
+    EXPECT_EQ(readTexture(info.textureId, GL_RGBA, 2, 1), (Bytes{200, 100, 50, 255, 0, 0, 0, 0}));
+}
+
 TEST_F(TextureFixture, KindOneIsRecordedAndLoadsNothing) {
     installResources({{pictureId, fixtures::gifPicture(4, 4, Rgb{1, 2, 3})}});
     TextureInfo info{5, 0, 6, 7, 8, 9};

@@ -1,6 +1,7 @@
 // A headless GL context, a private current directory and a resource table of the test's own.
 #pragma once
 
+#include "platform/resources.h"
 #include "tests/support/headless_gl.h"
 #include "tests/textures/fixture_images.h"
 #include "textures/image_texture_builder.h"
@@ -12,8 +13,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "platform/resources.h"
 
 class TextureFixture : public testsupport::HeadlessGl {
 protected:
