@@ -156,13 +156,14 @@ bool bmpRefused(const HeaderReader& in) {
 
 }  // namespace
 
-const char* screenedPictureType(const std::uint8_t* bytes, std::size_t count) {
+PictureFormat screenPicture(const std::uint8_t* bytes, std::size_t count) {
     const HeaderReader in(bytes, count);
-    if (in.startsWith("\xFF\xD8")) return jpegRefused(in) ? nullptr : "JPG";
-    if (in.startsWith("GIF8")) return gifRefused(in) ? nullptr : "GIF";
-    if (in.startsWith("\x89PNG\r\n\x1A\n")) return pngRefused(in) ? nullptr : "PNG";
-    if (in.startsWith("BM")) return bmpRefused(in) ? nullptr : "BMP";
-    return nullptr;
+    if (in.startsWith("\xFF\xD8")) return jpegRefused(in) ? PictureFormat::refused : PictureFormat::jpeg;
+    if (in.startsWith("GIF87a") || in.startsWith("GIF89a"))
+        return gifRefused(in) ? PictureFormat::refused : PictureFormat::gif;
+    if (in.startsWith("\x89PNG\r\n\x1A\n")) return pngRefused(in) ? PictureFormat::refused : PictureFormat::png;
+    if (in.startsWith("BM")) return bmpRefused(in) ? PictureFormat::refused : PictureFormat::bmp;
+    return PictureFormat::refused;
 }
 
 }  // namespace platform

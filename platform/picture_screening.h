@@ -10,12 +10,14 @@ namespace platform {
 // allocate, and fill, whatever size a damaged or hostile header claims.
 constexpr std::uint64_t maxPicturePixels = std::uint64_t(1) << 26;
 
-// The SDL2_image type ("JPG", "GIF", "PNG" or "BMP") of data that may go to the decoder, or
-// nullptr. Refused: data of any other format (SDL2_image 2.6.3's other loaders were found by
-// fuzzing to leak, or to ask for terabytes, on damaged input), data declaring more than
-// maxPicturePixels pixels, and a GIF whose first image has LZW data that no encoder writes
-// (SDL2_image's GIF reader corrupts its heap on some of it). A header too short to tell the
-// size is left to the decoder.
-const char* screenedPictureType(const std::uint8_t* bytes, std::size_t count);
+enum class PictureFormat { refused, jpeg, gif, png, bmp };
+
+// The format of data that may go to that format's decoder, told by its signature. Refused:
+// data of any other format (SDL2_image 2.6.3's other loaders were found by fuzzing to leak,
+// or to ask for terabytes, on damaged input), data declaring more than maxPicturePixels
+// pixels, and a GIF whose first image has LZW data that no encoder writes (SDL2_image's GIF
+// reader corrupts its heap on some of it). A header too short to tell the size is left to
+// the decoder.
+PictureFormat screenPicture(const std::uint8_t* bytes, std::size_t count);
 
 }  // namespace platform

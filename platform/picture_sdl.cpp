@@ -94,11 +94,18 @@ void drawRow(std::uint8_t* out, const std::uint8_t* line, const std::vector<std:
 
 Picture* decodePicture(const void* bytes, std::size_t count) {
     if (count > static_cast<std::size_t>(INT32_MAX)) return nullptr;
-    const char* type = screenedPictureType(static_cast<const std::uint8_t*>(bytes), count);
-    if (!type) return nullptr;
+    const PictureFormat format = screenPicture(static_cast<const std::uint8_t*>(bytes), count);
+    if (format == PictureFormat::refused) return nullptr;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(count));
     if (!stream) return nullptr;
-    return adopt(IMG_LoadTyped_RW(stream, 1, type));
+    // The screened format's own loader: SDL2_image's general entry would try every other
+    // loader whose signature it sees anywhere in the data.
+    SDL_Surface* decoded = format == PictureFormat::jpeg ? IMG_LoadJPG_RW(stream)
+                           : format == PictureFormat::gif ? IMG_LoadGIF_RW(stream)
+                           : format == PictureFormat::png ? IMG_LoadPNG_RW(stream)
+                                                          : IMG_LoadBMP_RW(stream);
+    SDL_RWclose(stream);
+    return adopt(decoded);
 }
 
 // Read whole first, so that files go through the same size check as bytes in memory.
