@@ -36,21 +36,26 @@ bool isStartOfFrame(std::uint32_t marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-// Walks the marker segments up to the first frame header.
+// Walks the markers up to the first frame header as the decoder does: bytes between segments
+// that are not a marker are skipped, not taken as the end.
 bool jpegRefused(const HeaderReader& in) {
     std::size_t at = 2;
-    while (in.has(at, 4)) {
-        if (in.byte(at) != 0xFF) return false;
+    while (in.has(at, 2)) {
         const std::uint32_t marker = in.byte(at + 1);
-        if (marker == 0xFF) {  // fill byte
+        if (in.byte(at) != 0xFF || marker == 0xFF || marker == 0x00) {  // stray, fill or stuffed byte
             ++at;
             continue;
         }
         if (marker == 0xDA || marker == 0xD9) return false;  // scan or end before any frame
+        if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+            at += 2;
+            continue;
+        }
         if (isStartOfFrame(marker)) {
             if (!in.has(at + 5, 4)) return false;
             return oversized(in.bigEndian16(at + 7), in.bigEndian16(at + 5));
         }
+        if (!in.has(at + 2, 2)) return false;
         at += 2 + in.bigEndian16(at + 2);
     }
     return false;

@@ -51,6 +51,14 @@ const Bytes xcfAskingForTerabytes{0x67, 0x69, 0x6d, 0x70, 0x20, 0x78, 0x63, 0x66
 
 Bytes text(const char* characters) { return Bytes(characters, characters + std::strlen(characters)); }
 
+// The decoder skips stray bytes before a marker, so a frame header behind them still counts.
+Bytes jpegHugeBehindStrayBytes() {
+    Bytes bytes = jpegWithFrame(5, {0xFF, 0xDC, 0xFF, 0xDC});
+    const std::size_t frame = jpegFrameHeader(bytes);
+    bytes.insert(bytes.begin() + frame, {0x14, 0x14, 0x14});
+    return bytes;
+}
+
 Bytes randomBytes(std::size_t count) {
     std::mt19937 random(20041);
     Bytes bytes(count);
@@ -96,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"JpegHeightZero", jpegWithFrame(5, {0, 0})},
                       BadCase{"JpegWidthZero", jpegWithFrame(7, {0, 0})},
                       BadCase{"JpegHugeImage", jpegWithFrame(5, {0xFF, 0xDC, 0xFF, 0xDC})},
+                      BadCase{"JpegHugeImageBehindStrayBytes", jpegHugeBehindStrayBytes()},
                       BadCase{"JpegNoComponents", jpegWithFrame(9, {0})},
                       BadCase{"RandomBytes", randomBytes(3000)},
                       // Formats other than JPEG, GIF, PNG and BMP do not reach the decoder.
