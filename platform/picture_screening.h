@@ -6,9 +6,9 @@
 
 namespace platform {
 
-// Largest picture decoded, in pixels (256 MB as 32-bit pixels): the decoder would otherwise
-// allocate, and fill, whatever size a damaged or hostile header claims.
-constexpr std::uint64_t maxPicturePixels = std::uint64_t(1) << 26;
+// Largest picture decoded, in pixels (4096 x 4096, 64 MB as 32-bit pixels): the decoder would
+// otherwise allocate, and fill, whatever size a damaged or hostile header claims.
+constexpr std::uint64_t maxPicturePixels = std::uint64_t(1) << 24;
 
 enum class PictureFormat { refused, jpeg, gif, png, bmp };
 

@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"GifLzwCodeBeyondTheTable", gifCodeBeyondTheTable},
                       BadCase{"GifLzwCodeSizeAboveEight", patched(gif(), gifImageDescriptor + 10, {12})},
                       BadCase{"GifLzwCodeSizeOne", patched(gif(), gifImageDescriptor + 10, {1})},
+                      BadCase{"GifJustOverTheSizeLimit", patched(gif(), gifImageDescriptor + 5, {0x01, 0x10, 0x00, 0x10})},
                       BadCase{"JpegTruncatedInMarker", cut(jpeg(), 2)},
                       BadCase{"JpegTruncatedInTables", cut(jpeg(), 100)},
                       BadCase{"JpegNoStartOfImage", patched(jpeg(), 1, {0x00})},
