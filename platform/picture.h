@@ -1,4 +1,5 @@
-// Picture decoding and drawing for the texture builder: JPEG, GIF, PNG and BMP through SDL2_image.
+// Picture decoding and drawing for the texture builder: JPEG, PNG and BMP through SDL2_image,
+// GIF through giflib.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-// Tells JPEG, GIF, PNG and BMP data by its signature, reads the size it declares and walks a
-// GIF's first LZW stream; every read checks the end.
+// Tells JPEG, GIF, PNG and BMP data by its signature and reads the size it declares; every
+// read checks the end.
 #include "platform/picture_screening.h"
 
 #include <cstring>
@@ -61,68 +61,6 @@ bool jpegRefused(const HeaderReader& in) {
     return false;
 }
 
-// The bits of a GIF image's LZW data, least significant first, across its sub-blocks.
-class SubBlockBits {
-public:
-    SubBlockBits(const HeaderReader& in, std::size_t firstBlock) : in_(in), next_(firstBlock) {}
-    // False once the data (or the file) has ended.
-    bool read(unsigned width, unsigned& code) {
-        while (held_ < width) {
-            if (left_ == 0) {
-                if (!in_.has(next_, 1) || in_.byte(next_) == 0) return false;
-                left_ = in_.byte(next_++);
-            }
-            if (!in_.has(next_, 1)) return false;
-            bits_ |= in_.byte(next_++) << held_;
-            held_ += 8;
-            --left_;
-        }
-        code = bits_ & ((1u << width) - 1);
-        bits_ >>= width;
-        held_ -= width;
-        return true;
-    }
-
-private:
-    const HeaderReader& in_;
-    std::size_t next_;
-    std::size_t left_ = 0;  // bytes left in the current sub-block
-    std::uint32_t bits_ = 0;
-    unsigned held_ = 0;
-};
-
-// True when the minimum code size is outside GIF's 2 to 8, a code refers to a table entry not
-// yet made, or the first code after a clear is not a literal. The stream may end early: the decoder shows what arrived.
-bool lzwCodesInvalid(const HeaderReader& in, std::size_t at) {
-    constexpr unsigned maxCodeBits = 12;
-    if (!in.has(at, 1)) return false;
-    const unsigned minimumCodeSize = in.byte(at);
-    if (minimumCodeSize < 2 || minimumCodeSize > 8) return true;  // what GIF allows; 1 crashes the decoder
-    const unsigned clear = 1u << minimumCodeSize, end = clear + 1;
-    unsigned width = minimumCodeSize + 1, nextCode = clear + 2;
-    bool afterClear = true;
-    SubBlockBits bits(in, at + 1);
-    unsigned code = 0;
-    while (bits.read(width, code)) {
-        if (code == clear) {
-            width = minimumCodeSize + 1;
-            nextCode = clear + 2;
-            afterClear = true;
-            continue;
-        }
-        if (code == end) return false;
-        if (afterClear) {
-            if (code > clear) return true;
-            afterClear = false;
-            continue;
-        }
-        if (code > nextCode) return true;
-        if (nextCode < (1u << maxCodeBits)) ++nextCode;
-        if (nextCode == (1u << width) && width < maxCodeBits) ++width;
-    }
-    return false;
-}
-
 // The decoder draws the first image, whose descriptor follows the global colour table and
 // any extension blocks.
 bool gifRefused(const HeaderReader& in) {
@@ -132,10 +70,8 @@ bool gifRefused(const HeaderReader& in) {
     while (in.has(at, 1)) {
         const std::uint32_t introducer = in.byte(at);
         if (introducer == 0x2C) {
-            if (!in.has(at + 1, 9)) return false;
-            if (oversized(in.littleEndian16(at + 5), in.littleEndian16(at + 7))) return true;
-            const std::uint32_t imageFlags = in.byte(at + 9);
-            return lzwCodesInvalid(in, at + 10 + ((imageFlags & 0x80) ? 3u << ((imageFlags & 7) + 1) : 0));
+            if (!in.has(at + 5, 4)) return false;
+            return oversized(in.littleEndian16(at + 5), in.littleEndian16(at + 7));
         }
         if (introducer == 0x3B) return false;  // trailer: no image
         if (introducer == 0x21) {

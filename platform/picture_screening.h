@@ -14,10 +14,9 @@ enum class PictureFormat { refused, jpeg, gif, png, bmp };
 
 // The format of data that may go to that format's decoder, told by its signature. Refused:
 // data of any other format (SDL2_image 2.6.3's other loaders were found by fuzzing to leak,
-// or to ask for terabytes, on damaged input), data declaring more than maxPicturePixels
-// pixels, and a GIF whose first image has LZW data that no encoder writes (SDL2_image's GIF
-// reader corrupts its heap on some of it). A header too short to tell the size is left to
-// the decoder.
+// or to ask for terabytes, on damaged input) and data declaring more than maxPicturePixels
+// pixels (for a GIF, in its first image, the one decoded). A header too short to tell the
+// size is left to the decoder.
 PictureFormat screenPicture(const std::uint8_t* bytes, std::size_t count);
 
 }  // namespace platform

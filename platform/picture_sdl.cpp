@@ -1,6 +1,7 @@
-// The picture service on SDL2_image: decode, report the size in HIMETRIC, draw stretched.
+// The picture service on SDL2_image and giflib: decode, report the size in HIMETRIC, draw stretched.
 #include "platform/picture.h"
 
+#include "platform/picture_gif.h"
 #include "platform/picture_screening.h"
 
 #include <SDL.h>
@@ -96,12 +97,12 @@ Picture* decodePicture(const void* bytes, std::size_t count) {
     if (count > static_cast<std::size_t>(INT32_MAX)) return nullptr;
     const PictureFormat format = screenPicture(static_cast<const std::uint8_t*>(bytes), count);
     if (format == PictureFormat::refused) return nullptr;
+    if (format == PictureFormat::gif) return adopt(decodeGif(static_cast<const std::uint8_t*>(bytes), count));
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(count));
     if (!stream) return nullptr;
     // The screened format's own loader: SDL2_image's general entry would try every other
     // loader whose signature it sees anywhere in the data.
     SDL_Surface* decoded = format == PictureFormat::jpeg ? IMG_LoadJPG_RW(stream)
-                           : format == PictureFormat::gif ? IMG_LoadGIF_RW(stream)
                            : format == PictureFormat::png ? IMG_LoadPNG_RW(stream)
                                                           : IMG_LoadBMP_RW(stream);
     SDL_RWclose(stream);

@@ -37,7 +37,7 @@ Bytes jpegWithFrame(std::size_t offset, const Bytes& with) {
 }
 
 // A 19 x 3 GIF whose LZW data names code 263 while 261 is the next to be made; SDL2_image
-// 2.6.3 corrupts its heap on it (found by fuzzing).
+// 2.6.3's GIF reader corrupts its heap on it (found by fuzzing).
 const Bytes gifCodeBeyondTheTable{0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x13, 0x00, 0x03, 0x00, 0x04, 0xbf,
                                   0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x13, 0x00, 0x03, 0x00, 0x00, 0x08,
                                   0x14, 0x00, 0x01, 0x04, 0x10, 0x48, 0xf0, 0xa0, 0xc1, 0x82, 0x08, 0x0f,
@@ -90,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadCase{"GifTruncatedInHeader", cut(gif(), 10)},
                       BadCase{"GifTruncatedInColourTable", cut(gif(), 400)},
                       BadCase{"GifTruncatedBeforeTheImage", cut(gif(), gifImageDescriptor)},
+                      BadCase{"GifCutInsideItsImageData", cut(gif(), gif().size() - 20)},
                       BadCase{"GifBadSignature", patched(gif(), 0, {'X'})},
                       BadCase{"GifImageWidthZero", patched(gif(), gifImageDescriptor + 5, {0, 0})},
                       BadCase{"GifImageHeightZero", patched(gif(), gifImageDescriptor + 7, {0, 0})},
@@ -117,16 +118,14 @@ INSTANTIATE_TEST_SUITE_P(
                                                       18, {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00})}),
     [](const auto& info) { return std::string(info.param.what); });
 
-// The decoder draws what arrived of a picture cut inside its compressed data, as a picture
-// that is still loading would show.
-TEST_F(TextureFixture, PictureCutInsideItsImageDataLoadsWhatArrived) {
+// The JPEG decoder draws what arrived of a picture cut inside its compressed data, as a
+// picture that is still loading would show (a GIF cut so is refused, in the table above).
+TEST_F(TextureFixture, JpegCutInsideItsImageDataLoadsWhatArrived) {
     const Bytes largeJpeg = fixtures::jpegPicture(256, 256, Rgb{200, 30, 90});
-    for (const Bytes& bytes : {cut(largeJpeg, largeJpeg.size() * 3 / 4), cut(gif(), gif().size() - 20)}) {
-        installResources({{pictureId, bytes}});
-        TextureInfo info{};
-        EXPECT_EQ(builder.loadFromResource(pictureId, "RT_RCDATA", info, Picture), 1);
-        EXPECT_TRUE(glIsTexture(info.textureId));
-    }
+    installResources({{pictureId, cut(largeJpeg, largeJpeg.size() * 3 / 4)}});
+    TextureInfo info{};
+    EXPECT_EQ(builder.loadFromResource(pictureId, "RT_RCDATA", info, Picture), 1);
+    EXPECT_TRUE(glIsTexture(info.textureId));
 }
 
 Bytes tga(std::uint8_t type, int width, int height, std::uint8_t depth, const Bytes& body) {
