@@ -126,6 +126,7 @@ TEST_F(SdlWindowSystem, KeysArriveAsVirtualKeyDownThenUp) {
 }
 
 TEST_F(SdlWindowSystem, ACloseRequestArrivesAsCloseAndAPostedQuitKeepsItsCode) {
+    ASSERT_TRUE(pumpUntil(isScreenSaverQuery));  // the window is on the server and focused
     ASSERT_EQ(display->run(std::string(X_TEST_TOOL) + " close 'sdl window test'"), 0);
     ASSERT_TRUE(pumpUntil([](const Message& m) { return m.message == WM_CLOSE; }));
     windows.postQuitMessage(5);
