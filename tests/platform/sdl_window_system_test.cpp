@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(display->running()) << "Xvfb did not start";
         received.clear();
         refuseScreenSaver = true;
-        ASSERT_TRUE(windows.registerClass("OpenGL", recordingProcedure));
+        ASSERT_TRUE(windows.registerClass("OpenGL", recordingProcedure)) << SDL_GetError();
         window = windows.createWindow("OpenGL", "sdl window test", 0, 0, 320, 200);
         ASSERT_NE(window, 0u);
         dc = windows.getDeviceContext(window);
