@@ -5,54 +5,10 @@
 set -u
 INTRO=$1
 SCREEN_REGIONS=$2
-WORK_DIR=$(mktemp -d)
-XVFB_PID=""
-INTRO_PID=""
+. "$(dirname "$0")/../e2e/xvfb_session.sh"
 
-stop_session() {
-  [ -n "$INTRO_PID" ] && kill "$INTRO_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK_DIR"
-}
-trap stop_session EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$WORK_DIR/stderr" ] && sed 's/^/  intro stderr: /' "$WORK_DIR/stderr" >&2
-  exit 1
-}
-
-# The first display of :140 to :149 that Xvfb can take.
-for number in $(seq 140 149); do
-  Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset >"$WORK_DIR/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":$number"
-  for _ in $(seq 50); do
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    # A server that answers may be another one holding the number; ours must still be alive.
-    if xdpyinfo >/dev/null 2>&1; then
-      sleep 0.2
-      kill -0 "$XVFB_PID" 2>/dev/null && break 2
-      break
-    fi
-    sleep 0.1
-  done
-  kill "$XVFB_PID" 2>/dev/null
-  wait "$XVFB_PID" 2>/dev/null
-  XVFB_PID=""
-done
-[ -n "$XVFB_PID" ] || fail "no display of :140 to :149 was free"
-
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$INTRO" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr" &
-INTRO_PID=$!
-for _ in $(seq 200); do
-  WINDOW_ID=$(xdotool search --onlyvisible --name '^Morvenhal tIK - 2004$' 2>/dev/null | head -n1)
-  [ -n "$WINDOW_ID" ] && break
-  kill -0 "$INTRO_PID" 2>/dev/null || fail "the intro ended before showing its window"
-  sleep 0.05
-done
-[ -n "$WINDOW_ID" ] || fail "no window titled 'Morvenhal tIK - 2004' appeared"
+start_xvfb
+start_intro
 
 # About 7 s of intro time: the model is near (distance 3), greeting line 1 near its peak, no burst yet.
 sleep 7
@@ -74,16 +30,8 @@ echo "logo lit $logo_lit grey $logo_grey; greeting lit $greeting_lit grey $greet
 [ "$model_orange" -gt 100 ] && [ "$model_orange" -gt $(( model_lit * 8 / 10 )) ] || fail "no orange wireframe"
 [ "$empty_lit" -eq 0 ] || fail "light where nothing belongs"
 
-xdotool mousemove 10 10
-xdotool keydown --window "$WINDOW_ID" Escape
-for _ in $(seq 100); do
-  kill -0 "$INTRO_PID" 2>/dev/null || break
-  sleep 0.05
-done
-xdotool keyup --window "$WINDOW_ID" Escape
-kill -0 "$INTRO_PID" 2>/dev/null && fail "the intro did not end on Escape"
-wait "$INTRO_PID"
-status=$?
-INTRO_PID=""
-[ "$status" -eq 0 ] || fail "exit code $status after Escape"
+xdotool mousemove --sync 10 10 keydown Escape
+wait_for_exit 5
+xdotool keyup Escape
+[ "$INTRO_STATUS" -eq 0 ] || fail "exit code $INTRO_STATUS after Escape"
 echo "PASS"
