@@ -1,5 +1,7 @@
 #include "tests/support/xvfb_display.h"
 
+#include <X11/Xlib.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -9,7 +11,28 @@
 
 namespace testsupport {
 
+namespace {
+
+// True once a client can connect to the display.
+bool accepts(const std::string& name) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (Display* display = XOpenDisplay(name.c_str())) {
+            XCloseDisplay(display);
+            return true;
+        }
+        usleep(100000);
+    }
+    return false;
+}
+
+}  // namespace
+
 XvfbDisplay::XvfbDisplay() {
+    // A server that announced its number but takes no clients is replaced by a new one.
+    for (int attempt = 0; attempt < 3 && !running(); ++attempt) start();
+}
+
+void XvfbDisplay::start() {
     int fds[2];
     if (pipe(fds) != 0) return;
     server = fork();
@@ -28,10 +51,18 @@ XvfbDisplay::XvfbDisplay() {
     pollfd ready{fds[0], POLLIN, 0};
     char number[16] = {};
     if (server > 0 && poll(&ready, 1, 10000) == 1 && read(fds[0], number, sizeof number - 1) > 0) {
-        name = ":" + std::to_string(std::atoi(number));
-        setenv("DISPLAY", name.c_str(), 1);
+        const std::string announced = ":" + std::to_string(std::atoi(number));
+        if (accepts(announced)) {
+            name = announced;
+            setenv("DISPLAY", name.c_str(), 1);
+        }
     }
     close(fds[0]);
+    if (!running() && server > 0) {
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+        server = -1;
+    }
 }
 
 XvfbDisplay::~XvfbDisplay() {

@@ -21,6 +21,7 @@ public:
     std::string name;  // ":N", empty when Xvfb did not start
 
 private:
+    void start();
     pid_t server = -1;
 };
 
