@@ -6,9 +6,8 @@
 #include "music/player_load_resource.h"
 #include "music/sound_setup.h"
 #include "platform/clock.h"
-#include "scene/intro_layers.h"
+#include "scene/intro_frame.h"
 
-#include <GL/gl.h>
 #include <mikmod.h>
 
 #include <cstdio>
@@ -19,11 +18,7 @@ namespace {
 
 void drawFrame() {
     advanceIntroClock();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawLightBurst();
-    drawLogo();
-    drawWireframe();
-    drawGreetings();
+    drawIntroFrame(introTime);
     windowSystem().swapBuffers(deviceContext);
 }
 

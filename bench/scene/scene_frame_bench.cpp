@@ -1,9 +1,8 @@
 // CPU time of one intro frame, the four layers at 640 x 480, against a clear-and-swap floor,
 // on a headless Mesa context; and the heap allocations each frame makes.
 // Run: build-*/bench/scene/scene_frame_bench
-#include "app/intro_clock.h"
 #include "app/render_window.h"
-#include "scene/intro_layers.h"
+#include "scene/intro_frame.h"
 #include "scene/scene_setup.h"
 
 #include <GL/gl.h>
@@ -71,14 +70,13 @@ bool openHeadlessScene() {
 
 // The frame ends with glFinish so that each iteration pays for its own rendering. Allocations
 // are counted inside the frame only, not in the harness around it.
-template <typename DrawLayers>
-void runFrames(benchmark::State& state, DrawLayers drawLayers) {
-    introTime = std::uint32_t(state.range(0));
+template <typename DrawFrame>
+void runFrames(benchmark::State& state, DrawFrame drawFrame) {
+    const auto time = std::uint32_t(state.range(0));
     std::uint64_t mallocs = 0, news = 0;
     for (auto _ : state) {
         const std::uint64_t mallocsBefore = mallocCalls.load(), newsBefore = newCalls.load();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        drawLayers();
+        drawFrame(time);
         SDL_GL_SwapWindow(window);
         glFinish();
         mallocs += mallocCalls.load() - mallocsBefore;
@@ -90,16 +88,11 @@ void runFrames(benchmark::State& state, DrawLayers drawLayers) {
 }
 
 void BM_ClearAndSwap(benchmark::State& state) {
-    runFrames(state, [] {});
+    runFrames(state, [](std::uint32_t) { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
 }
 
 void BM_FourLayers(benchmark::State& state) {
-    runFrames(state, [] {
-        drawLightBurst();
-        drawLogo();
-        drawWireframe();
-        drawGreetings();
-    });
+    runFrames(state, drawIntroFrame);
 }
 
 // Intro times: before the bursts, with bursts and greeting line 4, with bursts and no greeting.

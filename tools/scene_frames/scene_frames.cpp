@@ -2,9 +2,8 @@
 // Usage: scene_frames <ms>:<file.png> ...
 // The frames are drawn in increasing time on one context, so GL state that a layer leaves
 // behind (the blend switch of the light burst) carries over as it does in a run.
-#include "app/intro_clock.h"
 #include "app/render_window.h"
-#include "scene/intro_layers.h"
+#include "scene/intro_frame.h"
 #include "scene/scene_setup.h"
 
 #include <GL/gl.h>
@@ -37,15 +36,6 @@ bool parseRequest(const char* argument, FrameRequest& request) {
     if (end != text.c_str() + colon || time > 0xFFFFFFFFull) return false;
     request = {std::uint32_t(time), text.substr(colon + 1)};
     return true;
-}
-
-void drawFrameAt(std::uint32_t time) {
-    introTime = time;
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawLightBurst();
-    drawLogo();
-    drawWireframe();
-    drawGreetings();
 }
 
 bool writeFrame(const std::string& path) {
@@ -102,7 +92,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     for (const FrameRequest& request : requests) {
-        drawFrameAt(request.introTime);
+        drawIntroFrame(request.introTime);
         if (!writeFrame(request.path)) {
             std::fprintf(stderr, "scene_frames: cannot write %s: %s\n", request.path.c_str(), SDL_GetError());
             status = 1;
