@@ -77,12 +77,13 @@ std::vector<std::uint8_t> makeBurstPicture() {
             const double r = std::sqrt(dx * dx + dy * dy);
             const double light = 1.0 - std::exp(-lightAt(rays, r, std::atan2(dy, dx)));  // 0..1
             // Dark navy ground, a little darker towards the corners; light tints it through
-            // blue to white.
+            // blue to a cool white (235, 245, 255), which reads as light, not grey, when
+            // the intro adds two copies at 0.3.
             const double ground = 1.0 - 0.35 * std::min(1.0, r / 1.4142);
             const double blue = std::min(1.0, light * 1.6);
             const double white = std::pow(std::max(0.0, light - 0.3) / 0.7, 1.3);
-            const double red = 5.0 * ground + 50.0 * blue + 205.0 * white;
-            const double green = 12.0 * ground + 95.0 * blue + 150.0 * white;
+            const double red = 5.0 * ground + 50.0 * blue + 180.0 * white;
+            const double green = 12.0 * ground + 95.0 * blue + 138.0 * white;
             const double blueChannel = 46.0 * ground + 190.0 * blue + 30.0 * white;
             std::uint8_t* pixel = picture.at(x, y);
             pixel[0] = static_cast<std::uint8_t>(std::lround(std::min(255.0, red)));
