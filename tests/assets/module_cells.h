@@ -2,6 +2,7 @@
 // straight from the ProTracker file (1084-byte header, 1024-byte patterns).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,9 @@ namespace assettest {
 struct ModuleSample {
     std::string name;
     std::size_t bytes = 0;
+    std::size_t loopStart = 0;   // bytes
+    std::size_t loopLength = 0;  // bytes; 2 or less for a sample that plays once
+    std::vector<std::int8_t> data;
 };
 
 struct ModuleCell {
@@ -39,7 +43,16 @@ inline PlayedModule readPlayedModule(const std::vector<std::uint8_t>& bytes) {
         const std::uint8_t* header = &bytes[20 + 30 * i];
         std::string name(reinterpret_cast<const char*>(header), 22);
         name.resize(name.find('\0') == std::string::npos ? 22 : name.find('\0'));
-        module.samples.push_back({name, static_cast<std::size_t>(header[22] << 8 | header[23]) * 2});
+        const auto words = [&](int at) { return static_cast<std::size_t>(header[at] << 8 | header[at + 1]) * 2; };
+        module.samples.push_back({name, words(22), words(26), words(28), {}});
+    }
+    int patterns = 0;
+    for (int position = 0; position < bytes[950]; ++position) patterns = std::max(patterns, bytes[952 + position] + 1);
+    std::size_t start = 1084 + patterns * 1024u;
+    for (ModuleSample& sample : module.samples) {
+        if (start + sample.bytes > bytes.size()) break;
+        sample.data.assign(bytes.begin() + start, bytes.begin() + start + sample.bytes);
+        start += sample.bytes;
     }
     for (int position = 0; position < bytes[950]; ++position) {
         const std::size_t pattern = 1084 + bytes[952 + position] * 1024u;

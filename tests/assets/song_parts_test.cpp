@@ -34,23 +34,16 @@ protected:
     // Samples per period of a pitched sample, from its data: the first peak of its
     // autocorrelation (lags 8 to 256) that comes near the highest.
     int cycleOf(int sample) const {
-        std::size_t start = 1084 + patternCount() * 1024u;
-        for (int s = 1; s < sample; ++s) start += song_.samples[s - 1].bytes;
-        const auto at = [&](std::size_t i) { return static_cast<double>(static_cast<std::int8_t>(bytes_[start + i])); };
+        const std::vector<std::int8_t>& data = song_.samples[sample - 1].data;
+        if (data.size() < 1024) return 0;
         std::vector<double> score(257, 0.0);
         for (int lag = 8; lag <= 256; ++lag)
-            for (std::size_t i = 0; i + lag < 1024; ++i) score[lag] += at(i) * at(i + lag) / (1024 - lag);
+            for (std::size_t i = 0; i + lag < 1024; ++i) score[lag] += double(data[i]) * data[i + lag] / (1024 - lag);
         const double best = *std::max_element(score.begin(), score.end());
         int lag = 8;
         while (lag < 256 && score[lag] < 0.9 * best) ++lag;
         while (lag < 256 && score[lag + 1] > score[lag]) ++lag;  // the top of that peak
         return lag;
-    }
-
-    int patternCount() const {
-        int count = 0;
-        for (int position = 0; position < bytes_[950]; ++position) count = std::max(count, bytes_[952 + position] + 1);
-        return count;
     }
 
     std::vector<std::uint8_t> bytes_;
@@ -117,6 +110,50 @@ TEST_F(SongParts, TuneStandsAnOctaveAboveTheChordsForMostOfTheSong) {
     }
     ASSERT_GT(both, 500);
     EXPECT_GE(octaveApart, both * 3 / 4) << octaveApart << " of " << both << " rows";
+}
+
+// The mixer interpolates linearly between sample points, so what a looped tone carries
+// far up comes back folded below 22 kHz. At the highest note each looped sample plays,
+// its loop holds next to nothing above 10 kHz.
+TEST_F(SongParts, LoopedTonesCarryNothingAboveTenKilohertzAtTheirHighestNote) {
+    int looped = 0;
+    for (int sample = 1; sample <= static_cast<int>(song_.samples.size()); ++sample) {
+        const assettest::ModuleSample& tone = song_.samples[sample - 1];
+        if (tone.loopLength <= 2 || tone.loopStart + tone.loopLength > tone.data.size()) continue;
+        double highest = 0;  // the smallest period this sample plays at, arpeggio steps included
+        for (int channel = 0; channel < 4; ++channel) {
+            int current = 0, period = 0;
+            for (const auto& row : song_.rows) {
+                const ModuleCell& cell = row[channel];
+                if (cell.sample) current = cell.sample;
+                if (cell.period) period = cell.period;
+                if (current != sample || !period) continue;
+                const int steps = cell.effect == 0 ? std::max(cell.param >> 4, cell.param & 0xF) : 0;
+                const double top = period / std::pow(2.0, steps / 12.0);
+                if (!highest || top < highest) highest = top;
+            }
+        }
+        if (!highest) continue;
+        ++looped;
+        // One period of the loop is the whole loop; bin k of its DFT plays at k * rate / length.
+        const std::size_t length = tone.loopLength;
+        const double rate = paulaClock / highest;
+        double total = 0;
+        for (std::size_t i = 0; i < length; ++i) total += double(tone.data[tone.loopStart + i]) * tone.data[tone.loopStart + i];
+        double below = 0;  // energy of the bins at or below 10 kHz, both sides of the spectrum
+        for (std::size_t k = 0; k <= length / 2 && k * rate / length <= 10000.0; ++k) {
+            double re = 0, im = 0;
+            for (std::size_t i = 0; i < length; ++i) {
+                const double phase = 2 * 3.14159265358979323846 * k * i / length;
+                re += tone.data[tone.loopStart + i] * std::cos(phase);
+                im -= tone.data[tone.loopStart + i] * std::sin(phase);
+            }
+            below += (k == 0 || 2 * k == length ? 1.0 : 2.0) * (re * re + im * im) / length;
+        }
+        const double aboveDb = 10 * std::log10(std::max(total - below, 1e-12) / total);
+        EXPECT_LT(aboveDb, -40.0) << tone.name << " at period " << highest;
+    }
+    EXPECT_GE(looped, 3) << "bass, chord and lead loop";
 }
 
 }  // namespace
