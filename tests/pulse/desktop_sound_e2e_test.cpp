@@ -88,6 +88,9 @@ struct ServerCase {
     ServerKind kind;
 };
 
+// Names the case in test listings, rather than its bytes.
+void PrintTo(const ServerCase& c, std::ostream* out) { *out << c.name; }
+
 class DesktopSound : public ::testing::TestWithParam<ServerCase> {};
 
 TEST_P(DesktopSound, TheSinkPlaysTheModuleSoonAfterTheWindowAppearsAndWithoutAGap) {
