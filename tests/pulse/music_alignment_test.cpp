@@ -74,8 +74,8 @@ const RecordingCase recordingCases[] = {
          return joined({silence(lead), swapped});
      },
      0},
-    {"the music cut off after window 30",
-     [](const StereoPcm& music) { return joined({silence(lead), framesOfMusic(music, 0, 31 * window)}); },
+    {"the music cut off inside window 30",
+     [](const StereoPcm& music) { return joined({silence(lead), framesOfMusic(music, 0, 30 * window + 2000)}); },
      30},
 };
 
