@@ -47,6 +47,7 @@ public:
         writeEnd = position;
         return true;
     }
+    std::uint32_t underRuns(platform::SoundBufferHandle) override { return 0; }
     void release(platform::SoundDeviceHandle) override {}
 
 private:
