@@ -7,6 +7,7 @@
 #include "platform/resources.h"
 #include "textures/image_texture_builder.h"
 #include "textures/picture_bitmap.h"
+#include "textures/pixel_conversion.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -44,6 +45,18 @@ void builderLoadsTheFourPictures(benchmark::State& state) {
         for (const TextureInfo& texture : textures) glDeleteTextures(1, &texture.textureId);
         state.ResumeTiming();
     }
+}
+
+// The same loads without the GL: screen, decode, draw and convert into the bitmaps only.
+void bitmapsOfTheFourPictures(benchmark::State& state) {
+    for (auto _ : state)
+        for (const IntroPicture& picture : introPictures) {
+            const platform::ResourceBytes bytes = platform::resourceBytes(picture.id, "RT_RCDATA");
+            const PictureBitmap bitmap = drawPictureBitmap(bytes.bytes, bytes.size, {16384, true});
+            if (bitmap.refusal != LoadRefusal::none) state.SkipWithError("a picture did not load");
+            convertPixelsPlain(bitmap.pixels.get(), std::size_t(bitmap.width) * bitmap.height);
+            benchmark::DoNotOptimize(bitmap.pixels.get());
+        }
 }
 
 struct GifSource {
@@ -116,6 +129,7 @@ void jpeg20MegapixelsFullDecode(benchmark::State& state) {
 }
 
 BENCHMARK(builderLoadsTheFourPictures)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly();
+BENCHMARK(bitmapsOfTheFourPictures)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly();
 BENCHMARK(bareDecodersDecodeTheFourPictures)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly();
 BENCHMARK(jpeg20MegapixelsInto256Bitmap)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly();
 BENCHMARK(jpeg20MegapixelsFullDecode)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly();
@@ -156,6 +170,8 @@ int main(int argc, char** argv) {
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("four pictures into textures against the bare decoders", "builderLoadsTheFourPictures",
+                        "bareDecodersDecodeTheFourPictures");
+    reporter.printRatio("the same without the GL upload against the bare decoders", "bitmapsOfTheFourPictures",
                         "bareDecodersDecodeTheFourPictures");
     reporter.printRatio("20-megapixel JPEG into 256 x 256 against its full decode", "jpeg20MegapixelsInto256Bitmap",
                         "jpeg20MegapixelsFullDecode");

@@ -188,7 +188,7 @@ TEST_F(TempFileRoute, AFileRenamedOverItsNameIsNeverTheOneRead) {
     done = true;
     swapper.join();
     EXPECT_EQ(ourPixels, 2000);
-    std::printf("decoys renamed over a name of the route: %d\n", renamed.load());
+    std::printf("decoys renamed onto names in the temporary folder: %d\n", renamed.load());
     for (const std::string& name : entries(tmpdir)) unlink((tmpdir + "/" + name).c_str());
 }
 
