@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The JPEG decoder draws what arrived of a picture cut inside its compressed data, as a
 // picture that is still loading would show (a GIF cut so is refused, in the table above).
-TEST_F(TextureFixture, JpegCutInsideItsImageDataLoadsWhatArrived) {
+TEST_F(BadPicture, JpegCutInsideItsImageDataLoadsWhatArrived) {
     const Bytes largeJpeg = fixtures::jpegPicture(256, 256, Rgb{200, 30, 90});
     installResources({{pictureId, cut(largeJpeg, largeJpeg.size() * 3 / 4)}});
     TextureInfo info{};
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"HugeWithoutItsData", tga(10, 65535, 16384, 32, Bytes(100, 0xFF)), LoadRefusal::overBudget}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(TextureFixture, MissingTgaFileCannotBeOpened) {
+TEST_F(BadTga, MissingFileCannotBeOpened) {
     TextureInfo info{};
     EXPECT_EQ(builder.loadTgaFile("no-such.tga", info), 0);
     EXPECT_EQ(builder.lastRefusal(), LoadRefusal::cannotOpen);

@@ -205,8 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"OtherTypeName", pictureId, "RCDATA", LoadRefusal::missingResource}),
     [](const auto& info) { return std::string(info.param.what); });
 
+class PicturePath : public TextureFixture {};
+
 // The path buffer holds 260 characters with its terminator: 259 load, 260 are refused.
-TEST_F(TextureFixture, PicturePathsThatDoNotFitTheBufferAreRefused) {
+TEST_F(PicturePath, LongerThanTheBufferIsRefused) {
     const Bytes gif = fixtures::gifPicture(2, 2, Rgb{1, 2, 3});
     for (const std::size_t length : {std::size_t(259), std::size_t(260)}) {
         SCOPED_TRACE(length);
