@@ -133,7 +133,7 @@ TEST_F(RenderWindow, ScreenSaverAndMonitorPowerAreRefusedOtherCommandsPassOn) {
 TEST_F(RenderWindow, OpensAFramelessClientAreaAtTheTopLeftWithAGlContext) {
     ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32));
     EXPECT_EQ(windows.log, (Log{"registerClass", "createWindow", "getDeviceContext", "choosePixelFormat",
-                                "setPixelFormat", "createContext", "makeCurrent", "showWindow"}));
+                                "setPixelFormat", "createContext", "makeCurrent", "setSwapInterval(-1)", "showWindow"}));
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(windows.title, "Morvenhal tIK - 2004");
     EXPECT_EQ(windows.windowX, 0);
