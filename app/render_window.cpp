@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/frame_pacer.h"
 #include "platform/message_box.h"
+#include "scene/layer_warm_up.h"
 #include "scene/scene_setup.h"
 
 #include <GL/gl.h>
@@ -68,6 +69,8 @@ bool openRenderWindow(const char* title, int width, int height, int bits, bool f
     if (fullScreen) windows.clientSize(windowHandle, width, height);  // the desktop's size
     resizeViewport(width, height);
     if (!setUpScene()) return failCreation("Initialization Failed.");
+    // Draws every state the layers use once, so no frame of the intro waits for the GL to compile.
+    warmUpLayerStates();
     return true;
 }
 
