@@ -50,8 +50,12 @@ public:
     }
 
     WindowHandle createFullScreenWindow(const char* name, const char* title) override {
-        // The size is the desktop's; SDL ignores the one given.
-        const WindowHandle created = create(name, title, 0, 0, 640, 480, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Made at the desktop's size too: without a window manager to act on the full-screen
+        // state (Xvfb, a kiosk), the window would keep whatever size it was made with.
+        SDL_Rect desktop{0, 0, 640, 480};
+        SDL_GetDisplayBounds(0, &desktop);
+        const WindowHandle created =
+            create(name, title, desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (created) SDL_ShowCursor(SDL_DISABLE);
         return created;
     }

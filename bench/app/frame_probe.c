@@ -1,7 +1,9 @@
 /* Preloaded into a GL program under test: counts swapped frames and, at exit, writes
-     first_frame_ms frames run_ms cpu_ms peak_rss_kib
+     first_frame_ms frames run_ms cpu_ms peak_rss_kib longest_gap_ms longest_gap_at_ms
    to the file named by FRAME_PROBE_OUT. FRAME_PROBE_LAUNCH_NS is the launch time
-   (CLOCK_REALTIME, ns) taken by whoever started the program. */
+   (CLOCK_REALTIME, ns) taken by whoever started the program. run_ms counts from the launch;
+   the longest gap between two swaps is taken over the first 20 s after the first swap, and
+   its time is where the late swap fell, counted from the first swap. */
 #define _GNU_SOURCE
 #include <SDL.h>
 
@@ -13,7 +15,12 @@
 
 static long long launchNs;
 static long long firstFrameNs;
+static long long lastFrameNs;
+static long long longestGapNs;
+static long long longestGapAtNs;
 static long long frames;
+
+static const long long gapWindowNs = 20000000000LL;
 
 static long long realtimeNs(void) {
     struct timespec now;
@@ -30,7 +37,14 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
     static void (*realSwap)(SDL_Window*);
     if (!realSwap) realSwap = (void (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
     realSwap(window);
-    if (frames++ == 0) firstFrameNs = realtimeNs();
+    const long long now = realtimeNs();
+    if (frames++ == 0) {
+        firstFrameNs = now;
+    } else if (now - firstFrameNs <= gapWindowNs && now - lastFrameNs > longestGapNs) {
+        longestGapNs = now - lastFrameNs;
+        longestGapAtNs = now - firstFrameNs;
+    }
+    lastFrameNs = now;
 }
 
 __attribute__((destructor)) static void reportProbe(void) {
@@ -42,7 +56,7 @@ __attribute__((destructor)) static void reportProbe(void) {
     const double cpuMs = usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 +
                          usage.ru_stime.tv_sec * 1e3 + usage.ru_stime.tv_usec / 1e3;
     const long long endNs = realtimeNs();
-    fprintf(out, "%.1f %lld %.1f %.1f %ld\n", frames ? (firstFrameNs - launchNs) / 1e6 : -1.0, frames,
-            frames ? (endNs - firstFrameNs) / 1e6 : 0.0, cpuMs, usage.ru_maxrss);
+    fprintf(out, "%.1f %lld %.1f %.1f %ld %.1f %.1f\n", frames ? (firstFrameNs - launchNs) / 1e6 : -1.0, frames,
+            (endNs - launchNs) / 1e6, cpuMs, usage.ru_maxrss, longestGapNs / 1e6, longestGapAtNs / 1e6);
     fclose(out);
 }

@@ -25,6 +25,7 @@ const platform::ResourceTable* tableWithoutModule() {
 
 int main(int argc, char** argv) {
     platform::installStopSignals();
+    platform::useResourceTable(&platform::introResources);
     if (argc == 2 && std::strcmp(argv[1], "without-module") == 0) {
         platform::useResourceTable(tableWithoutModule());
         return runIntro();
