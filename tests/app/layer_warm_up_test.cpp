@@ -2,6 +2,7 @@
 // from is as set-up left it, the frame is cleared, and the frames drawn after it are the same.
 #include "app/intro_clock.h"
 #include "app/render_window.h"
+#include "platform/resources.h"
 #include "scene/intro_frame.h"
 #include "scene/layer_warm_up.h"
 #include "scene/scene_setup.h"
@@ -78,8 +79,10 @@ std::vector<unsigned char> framePixels() {
 
 class LayerWarmUp : public testsupport::HeadlessGl {
 protected:
+    void TearDown() override { platform::useResourceTable(nullptr); }
     void SetUp() override {
         HeadlessGl::SetUp();
+        platform::useResourceTable(&platform::introResources);
         resizeViewport(640, 480);
         ASSERT_TRUE(setUpScene());
         introTime = 0;
