@@ -1,9 +1,12 @@
 /* Preloaded into a GL program under test: counts swapped frames and, at exit, writes
      first_frame_ms frames run_ms cpu_ms peak_rss_kib longest_gap_ms longest_gap_at_ms
+     longest_work_ms longest_work_at_ms
    to the file named by FRAME_PROBE_OUT. FRAME_PROBE_LAUNCH_NS is the launch time
-   (CLOCK_REALTIME, ns) taken by whoever started the program. run_ms counts from the launch;
-   the longest gap between two swaps is taken over the first 20 s after the first swap, and
-   its time is where the late swap fell, counted from the first swap. */
+   (CLOCK_REALTIME, ns) taken by whoever started the program. run_ms counts from the launch.
+   Over the first 20 s after the first swap: the longest gap between two swaps, and the
+   longest frame's work, from its glClear to its swap's return without the time spent asleep
+   in between (a frame paced to the display sleeps before its swap); each with the time of
+   its swap, counted from the first. */
 #define _GNU_SOURCE
 #include <SDL.h>
 
@@ -19,6 +22,10 @@ static long long lastFrameNs;
 static long long longestGapNs;
 static long long longestGapAtNs;
 static long long frames;
+static long long clearNs;
+static long long sleptNs;
+static long long longestWorkNs;
+static long long longestWorkAtNs;
 
 static const long long gapWindowNs = 20000000000LL;
 
@@ -33,6 +40,23 @@ __attribute__((constructor)) static void startProbe(void) {
     launchNs = launch ? atoll(launch) : realtimeNs();
 }
 
+void glClear(unsigned int mask) {
+    static void (*realClear)(unsigned int);
+    if (!realClear) realClear = (void (*)(unsigned int))dlsym(RTLD_NEXT, "glClear");
+    clearNs = realtimeNs();
+    sleptNs = 0;
+    realClear(mask);
+}
+
+int nanosleep(const struct timespec* duration, struct timespec* left) {
+    static int (*realSleep)(const struct timespec*, struct timespec*);
+    if (!realSleep) realSleep = (int (*)(const struct timespec*, struct timespec*))dlsym(RTLD_NEXT, "nanosleep");
+    const long long start = realtimeNs();
+    const int result = realSleep(duration, left);
+    sleptNs += realtimeNs() - start;
+    return result;
+}
+
 void SDL_GL_SwapWindow(SDL_Window* window) {
     static void (*realSwap)(SDL_Window*);
     if (!realSwap) realSwap = (void (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
@@ -43,6 +67,11 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
     } else if (now - firstFrameNs <= gapWindowNs && now - lastFrameNs > longestGapNs) {
         longestGapNs = now - lastFrameNs;
         longestGapAtNs = now - firstFrameNs;
+    }
+    const long long work = now - clearNs - sleptNs;
+    if (now - firstFrameNs <= gapWindowNs && work > longestWorkNs) {
+        longestWorkNs = work;
+        longestWorkAtNs = now - firstFrameNs;
     }
     lastFrameNs = now;
 }
@@ -56,7 +85,8 @@ __attribute__((destructor)) static void reportProbe(void) {
     const double cpuMs = usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 +
                          usage.ru_stime.tv_sec * 1e3 + usage.ru_stime.tv_usec / 1e3;
     const long long endNs = realtimeNs();
-    fprintf(out, "%.1f %lld %.1f %.1f %ld %.1f %.1f\n", frames ? (firstFrameNs - launchNs) / 1e6 : -1.0, frames,
-            (endNs - launchNs) / 1e6, cpuMs, usage.ru_maxrss, longestGapNs / 1e6, longestGapAtNs / 1e6);
+    fprintf(out, "%.1f %lld %.1f %.1f %ld %.1f %.1f %.1f %.1f\n", frames ? (firstFrameNs - launchNs) / 1e6 : -1.0,
+            frames, (endNs - launchNs) / 1e6, cpuMs, usage.ru_maxrss, longestGapNs / 1e6, longestGapAtNs / 1e6,
+            longestWorkNs / 1e6, longestWorkAtNs / 1e6);
     fclose(out);
 }

@@ -8,6 +8,10 @@ VARIANT=$2
 X_TEST_TOOL=$3
 CASE=$4
 . "$(dirname "$0")/xvfb_session.sh"
+# In a sanitized build: memory errors and undefined behaviour on every exit path. Leaks are
+# not looked for here; at exit the reports are of libdbus and of GL and X libraries SDL has
+# already unloaded, whose stacks no suppression can name.
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 # Checks the end: expected code, expected first line of stderr, and no sanitizer report.
 expect_end() {
