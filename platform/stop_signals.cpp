@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <initializer_list>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -42,6 +43,13 @@ void onStopSignal(int signalNumber) {
 // The loop did not finish in time after the first signal.
 void onGraceOver(int) { exitAtOnce(128 + firstSignal.load()); }
 
+// A signal ignored on entry stays ignored, as a shell expects of a program it runs in the
+// background (it ignores SIGINT there, so that Ctrl-C reaches only the foreground job).
+bool ignoredOnEntry(int signalNumber) {
+    struct sigaction current {};
+    return sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 void handle(int signalNumber, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -59,8 +67,9 @@ void installStopSignals() {
     // SDL would take both signals at its start and turn them into a quit event only its
     // event loop sees; a set-up blocked on the display would then never end.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    handle(SIGINT, onStopSignal);
-    handle(SIGTERM, onStopSignal);
+    for (int signalNumber : {SIGINT, SIGTERM}) {
+        if (!ignoredOnEntry(signalNumber)) handle(signalNumber, onStopSignal);
+    }
     handle(SIGALRM, onGraceOver);
 }
 

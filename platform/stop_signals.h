@@ -11,7 +11,8 @@ namespace platform {
 
 using BeforeImmediateExit = void (*)() noexcept;
 
-// Takes SIGINT and SIGTERM (SDL is told to leave them alone). Call before SDL starts.
+// Takes SIGINT and SIGTERM (SDL is told to leave them alone), except one that was ignored
+// when the program started. Call before SDL starts.
 void installStopSignals();
 // Called before any immediate exit, from a signal handler too: async-signal-safe only.
 void setBeforeImmediateExit(BeforeImmediateExit hook);

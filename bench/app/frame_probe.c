@@ -4,9 +4,9 @@
    to the file named by FRAME_PROBE_OUT. FRAME_PROBE_LAUNCH_NS is the launch time
    (CLOCK_REALTIME, ns) taken by whoever started the program. run_ms counts from the launch.
    Over the first 20 s after the first swap: the longest gap between two swaps, and the
-   longest frame's work, from its glClear to its swap's return without the time spent asleep
-   in between (a frame paced to the display sleeps before its swap); each with the time of
-   its swap, counted from the first. */
+   longest frame's work, from its glClear to its swap's return without a sleep that ends just
+   before the swap (the wait of a frame paced to the display; the GL's own sleeps while it
+   compiles count as work); each with the time of its swap, counted from the first. */
 #define _GNU_SOURCE
 #include <SDL.h>
 
@@ -23,7 +23,8 @@ static long long longestGapNs;
 static long long longestGapAtNs;
 static long long frames;
 static long long clearNs;
-static long long sleptNs;
+static long long lastSleepEndNs;
+static long long lastSleepNs;
 static long long longestWorkNs;
 static long long longestWorkAtNs;
 
@@ -44,7 +45,6 @@ void glClear(unsigned int mask) {
     static void (*realClear)(unsigned int);
     if (!realClear) realClear = (void (*)(unsigned int))dlsym(RTLD_NEXT, "glClear");
     clearNs = realtimeNs();
-    sleptNs = 0;
     realClear(mask);
 }
 
@@ -53,13 +53,16 @@ int nanosleep(const struct timespec* duration, struct timespec* left) {
     if (!realSleep) realSleep = (int (*)(const struct timespec*, struct timespec*))dlsym(RTLD_NEXT, "nanosleep");
     const long long start = realtimeNs();
     const int result = realSleep(duration, left);
-    sleptNs += realtimeNs() - start;
+    lastSleepEndNs = realtimeNs();
+    lastSleepNs = lastSleepEndNs - start;
     return result;
 }
 
 void SDL_GL_SwapWindow(SDL_Window* window) {
     static void (*realSwap)(SDL_Window*);
     if (!realSwap) realSwap = (void (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+    const long long entry = realtimeNs();
+    const long long pacedWait = entry - lastSleepEndNs < 200000 && lastSleepEndNs > clearNs ? lastSleepNs : 0;
     realSwap(window);
     const long long now = realtimeNs();
     if (frames++ == 0) {
@@ -68,7 +71,7 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
         longestGapNs = now - lastFrameNs;
         longestGapAtNs = now - firstFrameNs;
     }
-    const long long work = now - clearNs - sleptNs;
+    const long long work = now - clearNs - pacedWait;
     if (now - firstFrameNs <= gapWindowNs && work > longestWorkNs) {
         longestWorkNs = work;
         longestWorkAtNs = now - firstFrameNs;

@@ -96,3 +96,21 @@ TEST_F(StopSignals, ExitAtOnceRunsTheHookAndSkipsExitHandlers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StopSignals, ASignalIgnoredOnEntryStaysIgnored) {
+    EXPECT_EXIT(
+        {
+            std::signal(SIGINT, SIG_IGN);
+            installStopSignals();
+            setBeforeImmediateExit(markHook);
+            raise(SIGINT);
+            std::fputs("still running\n", stderr);
+            raise(SIGTERM);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(143), "^still running\nhook ran\n$");
+}
+
+}  // namespace

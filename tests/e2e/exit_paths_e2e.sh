@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Every way the intro ends, on the real executable under Xvfb: exit code, first line on
 # standard error (empty for none), no sanitizer report, and how long the end took.
-# Usage: exit_paths_e2e.sh <intro> <intro_variant> <x_test_tool> <case>
+# Usage: exit_paths_e2e.sh <intro> <intro_without_module> <x_test_tool> <case>
 set -u
 INTRO=$1
-VARIANT=$2
+WITHOUT_MODULE=$2
 X_TEST_TOOL=$3
 CASE=$4
 . "$(dirname "$0")/xvfb_session.sh"
@@ -12,6 +12,8 @@ CASE=$4
 # not looked for here; at exit the reports are of libdbus and of GL and X libraries SDL has
 # already unloaded, whose stacks no suppression can name.
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# Job control, so the intro started in the background does not inherit an ignored SIGINT.
+set -m
 
 # Checks the end: expected code, expected first line of stderr, and no sanitizer report.
 expect_end() {
@@ -103,9 +105,7 @@ x-server-stopped)
   ;;
 module-missing)
   start_xvfb
-  printf '#!/bin/sh\nexec "%s" without-module\n' "$VARIANT" >"$WORK_DIR/without-module"
-  chmod +x "$WORK_DIR/without-module"
-  INTRO=$WORK_DIR/without-module
+  INTRO=$WITHOUT_MODULE
   start_intro; running_for 1
   xdotool mousemove --sync 320 240 keydown Escape
   wait_for_exit 2

@@ -2,9 +2,9 @@
 # The full-screen intro on a 1280 x 720 virtual screen: the window covers it, the scene is the
 # 960 x 720 picture in the middle with black bars left and right (also once the light bursts,
 # which overfill the view, are on), and Escape ends it with 0.
-# Usage: full_screen_e2e.sh <intro_variant> <screen_regions>
+# Usage: full_screen_e2e.sh <intro> <screen_regions>
 set -u
-VARIANT=$1
+INTRO_EXECUTABLE=$1
 SCREEN_REGIONS=$2
 . "$(dirname "$0")/xvfb_session.sh"
 
@@ -25,7 +25,7 @@ start_wide_xvfb() {
 lit() { "$SCREEN_REGIONS" "$@" | sed 's/^lit=\([0-9]*\).*/\1/' | tr '\n' ' '; }
 
 start_wide_xvfb
-printf '#!/bin/sh\nexec "%s" full-screen\n' "$VARIANT" >"$WORK_DIR/full-screen"
+printf '#!/bin/sh\nexec "%s" --fullscreen\n' "$INTRO_EXECUTABLE" >"$WORK_DIR/full-screen"
 chmod +x "$WORK_DIR/full-screen"
 INTRO=$WORK_DIR/full-screen
 start_intro
