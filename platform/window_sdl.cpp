@@ -15,6 +15,12 @@
 namespace platform {
 namespace {
 
+// Split so that a counter of nanoseconds since boot does not overflow on the way.
+std::uint64_t microsecondsNow() {
+    const std::uint64_t counter = SDL_GetPerformanceCounter(), frequency = SDL_GetPerformanceFrequency();
+    return counter / frequency * 1000000u + counter % frequency * 1000000u / frequency;
+}
+
 // Video drivers that put a window in front of someone. SDL would otherwise fall back
 // to its offscreen driver without a display; a test may still name one in SDL_VIDEODRIVER.
 const char* visibleVideoDrivers() {
@@ -119,8 +125,7 @@ public:
         SDL_Window* target = windowOf(dc);
         if (!target) return false;
         SDL_GL_SwapWindow(target);
-        swapWaits.swapReturned(SDL_GetPerformanceCounter() * 1000000u / SDL_GetPerformanceFrequency(),
-                               1000000u / std::uint32_t(displayRate > 0 ? displayRate : 60));
+        swapWaits.swapReturned(microsecondsNow(), 1000000u / std::uint32_t(displayRate > 0 ? displayRate : 60));
         return true;
     }
 
