@@ -5,11 +5,7 @@
 #include "music/sound_setup.h"
 #include "platform/resources.h"
 #include "tests/music/protracker_module.h"
-#include "tests/support/headless_gl.h"
-#include "tests/support/message_box_recorder.h"
-#include "tests/support/sound_device_double.h"
-#include "tests/support/test_clock.h"
-#include "tests/support/window_system_double.h"
+#include "tests/support/intro_run_fixture.h"
 
 #include <algorithm>
 #include <string>
@@ -18,7 +14,6 @@
 #include <mikmod.h>
 
 using namespace platform;
-using testsupport::WindowSystemDouble;
 
 namespace {
 
@@ -30,19 +25,17 @@ const ResourceTable silentTable = {withoutModule, 1};
 
 constexpr int escapePass = 5;  // Escape goes down during this pass's sleep
 
-class IntroMusicTest : public testsupport::HeadlessGl {
+class IntroMusicTest : public testsupport::IntroRun {
 protected:
     void SetUp() override {
-        HeadlessGl::SetUp();
+        IntroRun::SetUp();
         md_device = 0;  // as at the start of a run
-        windowActive = true;
-        std::fill(std::begin(keyDown), std::end(keyDown), false);
+        clock.passLimit = 100;
         clock.onSleep = [this](int pass) {
-            ASSERT_LT(pass, 100) << "the loop did not end";
             // Each pass's update has read the play cursor by its sleep; let it move on.
             updatesBySleep.push_back(int(sound.calls("getCurrentPosition").size()));
             sound.playCursor = (sound.playCursor + 3528) % 56448;
-            if (pass == escapePass) windows.queue.push_back({WindowSystemDouble::window, WM_KEYDOWN, VK_ESCAPE, 0});
+            if (pass == escapePass) post(WM_KEYDOWN, VK_ESCAPE);
         };
     }
     void TearDown() override {
@@ -51,10 +44,6 @@ protected:
         useResourceTable(nullptr);
     }
 
-    testsupport::TestClock clock;
-    WindowSystemDouble windows;
-    testsupport::MessageBoxRecorder boxes;
-    testsupport::SoundDeviceDouble sound;
     std::vector<int> updatesBySleep;
 };
 
