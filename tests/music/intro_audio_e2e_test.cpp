@@ -3,6 +3,7 @@
 #include "platform/resources.h"
 #include "tests/music/intro_process.h"
 #include "tests/support/module_render.h"
+#include "tests/support/xvfb_display.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ void holdEscape(const std::string& display) {
 }
 
 TEST(IntroAudioEndToEnd, PlaysTheEmbeddedModuleSampleForSampleAsLibmikmodRendersIt) {
-    PrivateXvfb display(131, 139);
+    XvfbDisplay display;
     ASSERT_TRUE(display.running()) << "Xvfb " << display.name;
     TempDir dir;
     const std::string capture = dir.path + "/played.raw";
@@ -90,7 +91,7 @@ struct NoDeviceCase {
 };
 
 TEST(IntroAudioEndToEnd, WithoutASoundDeviceOnlyTheReasonReachesStderrAndTheCodeIsOne) {
-    PrivateXvfb display(131, 139);
+    XvfbDisplay display;
     ASSERT_TRUE(display.running()) << "Xvfb " << display.name;
     const NoDeviceCase cases[] = {
         // alsa-lib prints its own errors for a card it cannot find.
