@@ -4,7 +4,7 @@
 #include "app/render_window.h"
 #include "music/sound_setup.h"
 #include "platform/resources.h"
-#include "tests/music/protracker_module.h"
+#include "tests/music/square_chords.h"
 #include "tests/support/intro_run_fixture.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ using namespace platform;
 
 namespace {
 
-const std::vector<std::uint8_t> moduleBytes = testsupport::protrackerModule();
+const std::vector<std::uint8_t> moduleBytes = musictest::squareChordsModule();
 const ResourceEntry withModule[] = {{137, "RT_RCDATA", moduleBytes.data(), std::uint32_t(moduleBytes.size())}};
 const ResourceEntry withoutModule[] = {{136, "RT_RCDATA", moduleBytes.data(), std::uint32_t(moduleBytes.size())}};
 const ResourceTable moduleTable = {withModule, 1};
