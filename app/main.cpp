@@ -1,4 +1,8 @@
 // Morvenhal tIK - 2004: an intro with music, in one executable.
 #include "app/main_loop.h"
+#include "platform/resources.h"
 
-int main() { return runIntro(); }
+int main() {
+    platform::useResourceTable(&platform::introResources);
+    return runIntro();
+}

@@ -18,7 +18,7 @@ struct ResourceTable {
     std::size_t count;
 };
 
-// Generated at build time from resources/intro.rc.
+// Generated at build time from resources/intro.rc, in the library intro_resources.
 extern const ResourceTable introResources;
 
 using ResourceHandle = const ResourceEntry*;
@@ -29,7 +29,8 @@ std::uint32_t sizeofResource(ResourceHandle resource);
 // First byte of the resource; nullptr for no resource.
 const void* lockResource(ResourceHandle resource);
 
-// Tests look things up in a table of their own; nullptr restores the intro's.
+// The table lookups search: main installs introResources, tests tables of their own;
+// nullptr installs none.
 void useResourceTable(const ResourceTable* table);
 
 }  // namespace platform

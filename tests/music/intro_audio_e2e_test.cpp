@@ -67,6 +67,7 @@ TEST(IntroAudioEndToEnd, PlaysTheEmbeddedModuleSampleForSampleAsLibmikmodRenders
     EXPECT_EQ(readFile(dir.path + "/stderr"), "");
 
     const std::vector<std::int16_t> played = samplesOf(readFile(capture));
+    platform::useResourceTable(&platform::introResources);
     const platform::ResourceHandle module = platform::findResource(137, "RT_RCDATA");
     ASSERT_NE(module, nullptr);
     const std::vector<std::int16_t> expected = renderModule(platform::lockResource(module),
