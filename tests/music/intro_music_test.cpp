@@ -34,7 +34,7 @@ protected:
         clock.onSleep = [this](int pass) {
             // Each pass's update has read the play cursor by its sleep; let it move on.
             updatesBySleep.push_back(int(sound.calls("getCurrentPosition").size()));
-            sound.playCursor = (sound.playCursor + 3528) % 56448;
+            sound.setPlayCursor((sound.playCursor() + 3528) % 56448);
             if (pass == escapePass) post(WM_KEYDOWN, VK_ESCAPE);
         };
     }
