@@ -1,6 +1,7 @@
 // Morvenhal tIK - 2004: an intro with music, in one executable.
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "platform/resources.h"
 #include "platform/sound_device.h"
 #include "platform/stop_signals.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::RunIntro:
         break;
     }
+    platform::useResourceTable(&platform::introResources);
     // An immediate exit (a second signal, a lost display) silences the sound output first.
     platform::setBeforeImmediateExit(platform::haltSoundOutput);
     platform::installStopSignals();

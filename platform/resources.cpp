@@ -5,8 +5,10 @@
 
 namespace platform {
 namespace {
-const ResourceTable* activeTable = &introResources;
-}
+// The platform holds no data of its own: until a table is installed every lookup fails.
+const ResourceTable noResources = {nullptr, 0};
+const ResourceTable* activeTable = &noResources;
+}  // namespace
 
 ResourceHandle findResource(std::uint16_t id, const char* typeName) {
     for (std::size_t i = 0; i < activeTable->count; ++i) {
@@ -20,6 +22,6 @@ std::uint32_t sizeofResource(ResourceHandle resource) { return resource ? resour
 
 const void* lockResource(ResourceHandle resource) { return resource ? resource->bytes : nullptr; }
 
-void useResourceTable(const ResourceTable* table) { activeTable = table ? table : &introResources; }
+void useResourceTable(const ResourceTable* table) { activeTable = table ? table : &noResources; }
 
 }  // namespace platform

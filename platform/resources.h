@@ -18,7 +18,7 @@ struct ResourceTable {
     std::size_t count;
 };
 
-// Generated at build time from resources/intro.rc.
+// Generated at build time from resources/intro.rc, in the library intro_resources.
 extern const ResourceTable introResources;
 
 using ResourceHandle = const ResourceEntry*;
@@ -37,7 +37,8 @@ struct ResourceBytes {
 };
 ResourceBytes resourceBytes(std::uint16_t id, const char* typeName);
 
-// Tests look things up in a table of their own; nullptr restores the intro's.
+// The table lookups search: main installs introResources, tests tables of their own;
+// nullptr installs none.
 void useResourceTable(const ResourceTable* table);
 
 }  // namespace platform

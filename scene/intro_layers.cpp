@@ -1,6 +1,10 @@
 // The light bursts, the logo, the tumbling model and the greeting lines.
-// Constants are single precision as written; products and sines are formed in double and
-// rounded to single where they are handed to the GL.
+// Precision: the rates, distances and brightnesses below are the float values the timeline is
+// made of (0.018181818f is 1/55 rounded to float, not 1/55); -2/55 and the peak 0.8 are doubles.
+// Products, differences and sines are formed in double from those values, so the only rounding is
+// the last one, to float, where glColor3f, glRotatef or glTranslatef takes the result. The
+// rotations take the clock as a float, which holds every millisecond exactly for the first
+// 16,777,216 ms (4.66 hours) and coarser steps after that.
 #include "scene/intro_layers.h"
 
 #include "app/intro_clock.h"

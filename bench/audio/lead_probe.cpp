@@ -2,6 +2,7 @@
 // the mixed data runs ahead of the play cursor. At exit it prints the lowest lead and the
 // under-runs. Bench only: the intro proper takes no command line and reads no environment.
 #include "app/main_loop.h"
+#include "platform/resources.h"
 #include "platform/sound_device.h"
 
 #include <algorithm>
@@ -99,6 +100,7 @@ private:
 }  // namespace
 
 int main() {
+    platform::useResourceTable(&platform::introResources);
     LeadMeter meter(platform::soundDevice());
     platform::installSoundDevice(&meter);
     const int code = runIntro();

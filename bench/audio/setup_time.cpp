@@ -3,6 +3,7 @@
 // SDL sound device, in a fresh process; for run-setup-bench.
 #include "music/player_load_resource.h"
 #include "music/sound_setup.h"
+#include "platform/resources.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,7 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int main() {
+    platform::useResourceTable(&platform::introResources);
     auto start = std::chrono::steady_clock::now();
     if (!Sound_Setup(44100, 1, 1, 1, 32, 32, 16)) return 1;
     const double setUp = millisecondsSince(start);

@@ -3,6 +3,7 @@
 #include "audio_driver/ds_raw_driver.h"
 #include "music/player_load_resource.h"
 #include "music/sound_setup.h"
+#include "platform/resources.h"
 #include "platform/sound_device.h"
 
 #include <benchmark/benchmark.h>
@@ -104,6 +105,7 @@ BENCHMARK(DsRawUpdateOfOneFragment)->Repetitions(5);
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::useResourceTable(&platform::introResources);
     benchmark::Initialize(&argc, argv);
     IntroMusic intro;
     music = &intro;

@@ -2,6 +2,7 @@
 // on a headless Mesa context; and the heap allocations each frame makes.
 // Run: build-*/bench/scene/scene_frame_bench
 #include "app/render_window.h"
+#include "platform/resources.h"
 #include "scene/intro_frame.h"
 #include "scene/scene_setup.h"
 
@@ -112,6 +113,7 @@ void registerFrameBenchmarks() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::useResourceTable(&platform::introResources);
     if (!openHeadlessScene()) {
         std::fprintf(stderr, "no headless GL context: %s\n", SDL_GetError());
         return 1;

@@ -155,6 +155,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::useResourceTable(&platform::introResources);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "no video: %s\n", SDL_GetError());

@@ -2,19 +2,16 @@
 
 #include "app/intro_clock.h"
 #include "app/render_window.h"
-#include "tests/support/headless_gl.h"
-#include "tests/support/message_box_recorder.h"
-#include "tests/support/sound_device_double.h"
-#include "tests/support/test_clock.h"
-#include "tests/support/window_system_double.h"
+#include "tests/support/intro_run_fixture.h"
 
-#include <algorithm>
+#include <gtest/gtest-spi.h>
+
 #include <functional>
 #include <map>
 #include <vector>
 
 using namespace platform;
-using testsupport::WindowSystemDouble;
+using testsupport::TestClock;
 
 namespace {
 
@@ -31,28 +28,17 @@ std::ostream& operator<<(std::ostream& out, const Frame& frame) {
 
 // Runs the intro with a scripted clock and message queue. Each pass starts with its sleep;
 // the script for that pass runs then, before the pass looks at the queue.
-class MainLoop : public testsupport::HeadlessGl {
+class MainLoop : public testsupport::IntroRun {
 protected:
     void SetUp() override {
-        HeadlessGl::SetUp();
-        windowActive = true;
-        std::fill(std::begin(keyDown), std::end(keyDown), false);
+        IntroRun::SetUp();
         clock.onSleep = [this](int pass) {
-            ASSERT_LT(pass, 1000) << "the loop did not end";
             auto step = script.find(pass);
             if (step != script.end()) step->second();
         };
         windows.onSwap = [this] { frames.push_back({clock.sleeps, introTime}); };
     }
 
-    void post(std::uint32_t message, WParam wParam = 0, LParam lParam = 0) {
-        windows.queue.push_back({WindowSystemDouble::window, message, wParam, lParam});
-    }
-
-    testsupport::TestClock clock;
-    WindowSystemDouble windows;
-    testsupport::SoundDeviceDouble sound;
-    testsupport::MessageBoxRecorder boxes;
     std::map<int, std::function<void()>> script;
     std::vector<Frame> frames;
 };
@@ -120,16 +106,30 @@ TEST_F(MainLoop, AFailedWindowEndsWithCodeZeroBeforeAnyPass) {
     EXPECT_EQ(boxes.boxes[0].text, "Can't Create A GL Rendering Context.");
 }
 
-TEST_F(MainLoop, NoSoundDeviceEndsWithCodeOneAndOneLineBeforeAnyFrame) {
-    sound.refused = {"createDevice"};
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(runIntro(), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Could not initialize sound, reason: Sound device not detected\n");
-    EXPECT_EQ(clock.sleeps, 0);
-    EXPECT_EQ(windows.swaps, 0);
-    EXPECT_EQ(std::count(windows.log.begin(), windows.log.end(), "destroyWindow"), 0);  // left to the process end
-    closeRenderWindow();
+// The clock's pass limit is the guard of every main-loop test: a run that never sees Escape
+// must end at the limit with a failure, not at the test's timeout.
+TEST_F(MainLoop, ARunThatNeverSeesEscapeIsEndedByThePassLimitWithAFailure) {
+    clock.passLimit = 50;
+    int code = -1;
+    EXPECT_NONFATAL_FAILURE(code = runIntro(), "the loop did not end within 50 passes");
+    EXPECT_EQ(code, TestClock::runawayExitCode);  // it left through the posted quit
+    EXPECT_EQ(clock.sleeps, 51);
+    EXPECT_EQ(frames.size(), 50u);  // the script no longer runs past the limit, drawing went on
+    EXPECT_EQ(windows.log.back(), "unregisterClass");  // and the window was torn down
+}
+
+TEST_F(MainLoop, ALoopThatIgnoresTheQuitIsStoppedByAThrowFromTheSleep) {
+    clock.passLimit = 20;
+    int passes = 0;
+    auto loopThatNeverEnds = [&] {
+        for (;;) {
+            platform::clock().sleep(1);
+            ++passes;
+        }
+    };
+    EXPECT_NONFATAL_FAILURE(EXPECT_THROW(loopThatNeverEnds(), testsupport::RunawayLoop), "within 20 passes");
+    EXPECT_EQ(passes, 20 + TestClock::passesAfterQuit);
+    EXPECT_EQ(windows.queue.back().message, std::uint32_t(WM_QUIT));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ void PrintTo(const EmbeddedCase& asset, std::ostream* out) { *out << asset.id <<
 class EmbeddedAsset : public testing::TestWithParam<EmbeddedCase> {};
 
 TEST_P(EmbeddedAsset, HasTheCommittedBytes) {
-    platform::useResourceTable(nullptr);
+    platform::useResourceTable(&platform::introResources);
     const auto resource = platform::findResource(GetParam().id, "RT_RCDATA");
     ASSERT_NE(resource, nullptr);
     const auto* first = static_cast<const std::uint8_t*>(platform::lockResource(resource));

@@ -8,23 +8,10 @@ INTRO_EXECUTABLE=$1
 SCREEN_REGIONS=$2
 . "$(dirname "$0")/xvfb_session.sh"
 
-# As start_xvfb, on a 16:9 screen.
-start_wide_xvfb() {
-  exec 3<> "$WORK_DIR/display"
-  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset >"$WORK_DIR/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s "$WORK_DIR/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$WORK_DIR/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$WORK_DIR/display")"
-}
-
 # Lit pixel counts of the rectangles given (left top right bottom, right and bottom exclusive).
 lit() { "$SCREEN_REGIONS" "$@" | sed 's/^lit=\([0-9]*\).*/\1/' | tr '\n' ' '; }
 
-start_wide_xvfb
+start_xvfb 1280x720x24
 printf '#!/bin/sh\nexec "%s" --fullscreen\n' "$INTRO_EXECUTABLE" >"$WORK_DIR/full-screen"
 chmod +x "$WORK_DIR/full-screen"
 INTRO=$WORK_DIR/full-screen

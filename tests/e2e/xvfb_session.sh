@@ -19,17 +19,34 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on a free display and exports DISPLAY.
+# Starts a private Xvfb and exports DISPLAY; the shell twin of tests/support/xvfb_display.cpp,
+# with its policy: the server picks a free number itself and reports it once it holds that
+# display's sockets; the number is ours when our server reported it, still runs and takes a
+# client. Otherwise that server is stopped and another started. $1: the screen, 1024x768x24
+# unless given.
 start_xvfb() {
-  exec 3<> "$WORK_DIR/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$WORK_DIR/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s "$WORK_DIR/display" ] && break
-    sleep 0.05
+  local screen=${1:-1024x768x24}
+  local attempt number
+  for attempt in 1 2 3; do
+    : >"$WORK_DIR/display"
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$WORK_DIR/display" \
+      >"$WORK_DIR/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 200); do
+      [ -s "$WORK_DIR/display" ] && break
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    number=$(head -n1 "$WORK_DIR/display")
+    if [ -n "$number" ] && xdpyinfo -display ":$number" >/dev/null 2>&1 && kill -0 "$XVFB_PID" 2>/dev/null; then
+      export DISPLAY=":$number"
+      return 0
+    fi
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
   done
-  [ -s "$WORK_DIR/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$WORK_DIR/display")"
+  fail "Xvfb did not start: $(cat "$WORK_DIR/xvfb.log")"
 }
 
 # Starts the intro with its sound going to a file; waits until its window is mapped.

@@ -5,6 +5,7 @@
 #include "tests/music/intro_process.h"
 #include "tests/music/played_sound.h"
 #include "tests/support/module_render.h"
+#include "tests/support/xvfb_display.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,13 @@ void holdEscape(const std::string& display) {
 }
 
 TEST(IntroAudioEndToEnd, PlaysTheEmbeddedModuleSampleForSampleAsLibmikmodRendersIt) {
-    PrivateXvfb display(131, 139);
+    XvfbDisplay display;
     ASSERT_TRUE(display.running()) << "Xvfb " << display.name;
     TempDir dir;
     const std::string capture = dir.path + "/played.raw";
     ChildProcess intro(INTRO, {"DISPLAY=" + display.name, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture},
                        dir.path + "/stdout", dir.path + "/stderr");
+    platform::useResourceTable(&platform::introResources);
     const platform::ResourceHandle module = platform::findResource(137, "RT_RCDATA");
     ASSERT_NE(module, nullptr);
     const std::vector<std::int16_t> expected = renderModule(platform::lockResource(module),
@@ -85,7 +87,7 @@ struct NoDeviceCase {
 };
 
 TEST(IntroAudioEndToEnd, WithoutASoundDeviceOnlyTheReasonReachesStderrAndTheCodeIsOne) {
-    PrivateXvfb display(131, 139);
+    XvfbDisplay display;
     ASSERT_TRUE(display.running()) << "Xvfb " << display.name;
     const NoDeviceCase cases[] = {
         // alsa-lib prints its own errors for a card it cannot find.

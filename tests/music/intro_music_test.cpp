@@ -4,12 +4,8 @@
 #include "app/render_window.h"
 #include "music/sound_setup.h"
 #include "platform/resources.h"
-#include "tests/music/protracker_module.h"
-#include "tests/support/headless_gl.h"
-#include "tests/support/message_box_recorder.h"
-#include "tests/support/sound_device_double.h"
-#include "tests/support/test_clock.h"
-#include "tests/support/window_system_double.h"
+#include "tests/music/square_chords.h"
+#include "tests/support/intro_run_fixture.h"
 
 #include <algorithm>
 #include <string>
@@ -18,11 +14,10 @@
 #include <mikmod.h>
 
 using namespace platform;
-using testsupport::WindowSystemDouble;
 
 namespace {
 
-const std::vector<std::uint8_t> moduleBytes = testsupport::protrackerModule();
+const std::vector<std::uint8_t> moduleBytes = musictest::squareChordsModule();
 const ResourceEntry withModule[] = {{137, "RT_RCDATA", moduleBytes.data(), std::uint32_t(moduleBytes.size())}};
 const ResourceEntry withoutModule[] = {{136, "RT_RCDATA", moduleBytes.data(), std::uint32_t(moduleBytes.size())}};
 const ResourceTable moduleTable = {withModule, 1};
@@ -30,19 +25,17 @@ const ResourceTable silentTable = {withoutModule, 1};
 
 constexpr int escapePass = 5;  // Escape goes down during this pass's sleep
 
-class IntroMusicTest : public testsupport::HeadlessGl {
+class IntroMusicTest : public testsupport::IntroRun {
 protected:
     void SetUp() override {
-        HeadlessGl::SetUp();
+        IntroRun::SetUp();
         md_device = 0;  // as at the start of a run
-        windowActive = true;
-        std::fill(std::begin(keyDown), std::end(keyDown), false);
+        clock.passLimit = 100;
         clock.onSleep = [this](int pass) {
-            ASSERT_LT(pass, 100) << "the loop did not end";
             // Each pass's update has read the play cursor by its sleep; let it move on.
             updatesBySleep.push_back(int(sound.calls("getCurrentPosition").size()));
             sound.setPlayCursor((sound.playCursor() + 3528) % 56448);
-            if (pass == escapePass) windows.queue.push_back({WindowSystemDouble::window, WM_KEYDOWN, VK_ESCAPE, 0});
+            if (pass == escapePass) post(WM_KEYDOWN, VK_ESCAPE);
         };
     }
     void TearDown() override {
@@ -51,10 +44,6 @@ protected:
         useResourceTable(nullptr);
     }
 
-    testsupport::TestClock clock;
-    WindowSystemDouble windows;
-    testsupport::MessageBoxRecorder boxes;
-    testsupport::SoundDeviceDouble sound;
     std::vector<int> updatesBySleep;
 };
 

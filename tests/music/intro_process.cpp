@@ -23,50 +23,6 @@ bool exited(pid_t pid, int& status, bool block) {
 
 }  // namespace
 
-PrivateXvfb::PrivateXvfb(int first, int last) {
-    for (int number = first; number <= last; ++number)
-        if (start(number)) return;
-}
-
-// False when this display did not come up, e.g. because another server holds it.
-bool PrivateXvfb::start(int number) {
-    const std::string display = ":" + std::to_string(number);
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    server = fork();
-    if (server == 0) {
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    // Up once our server holds the display's lock (it writes its pid there) and listens.
-    const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-    for (int i = 0; i < 200 && server > 0; ++i) {
-        int status = 0;
-        if (exited(server, status, false)) break;
-        if (std::filesystem::exists(socket) && std::atoi(readFile(lock).c_str()) == server) {
-            name = display;
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (server > 0 && kill(server, SIGTERM) == 0) {
-        int status = 0;
-        exited(server, status, true);
-    }
-    server = -1;
-    return false;
-}
-
-PrivateXvfb::~PrivateXvfb() {
-    if (server <= 0) return;
-    kill(server, SIGTERM);
-    int status = 0;
-    exited(server, status, true);
-}
-
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "morvenhal-audio-XXXXXX").string();
     if (mkdtemp(pattern.data())) path = pattern;

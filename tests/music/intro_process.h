@@ -1,4 +1,5 @@
-// The real intro executable as a child process on a private Xvfb display, for end-to-end tests.
+// The real intro executable as a child process, for end-to-end tests (its display comes from
+// tests/support/xvfb_display.h).
 #pragma once
 
 #include <string>
@@ -6,22 +7,6 @@
 #include <sys/types.h>
 
 namespace testsupport {
-
-// Xvfb on the first free display of :first to :last while the object lives, so tests of two
-// build trees can run at once; running() says whether one came up.
-class PrivateXvfb {
-public:
-    PrivateXvfb(int first, int last);
-    ~PrivateXvfb();
-    PrivateXvfb(const PrivateXvfb&) = delete;
-    PrivateXvfb& operator=(const PrivateXvfb&) = delete;
-    bool running() const { return server > 0; }
-    std::string name;  // ":N"
-
-private:
-    bool start(int number);
-    pid_t server = -1;
-};
 
 // A temporary directory, removed with everything in it.
 struct TempDir {

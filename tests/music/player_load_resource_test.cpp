@@ -2,7 +2,7 @@
 
 #include "music/sound_setup.h"
 #include "platform/resources.h"
-#include "tests/music/protracker_module.h"
+#include "tests/music/square_chords.h"
 #include "tests/support/sound_device_double.h"
 #include "tests/support/window_system_double.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::vector<std::uint8_t> moduleBytes = testsupport::protrackerModule();
+const std::vector<std::uint8_t> moduleBytes = musictest::squareChordsModule();
 const unsigned char notAModule[2000] = {'n', 'o', 't'};
 
 const platform::ResourceEntry entries[] = {
@@ -43,11 +43,11 @@ protected:
 TEST_F(PlayerLoadResourceTest, LoadsTheModuleInPlaceAndRestartsTheOutputForItsVoices) {
     MODULE* module = Player_LoadResource(137 + 0x10000, 32, 0);  // the id is taken as 16 bits
     ASSERT_NE(module, nullptr);
-    EXPECT_EQ(std::string(module->songname), testsupport::protrackerTitle);
+    EXPECT_EQ(std::string(module->songname), musictest::squareChordsTitle);
     EXPECT_EQ(module->numchn, 4);
     EXPECT_EQ(module->numpos, 1);
     ASSERT_GE(module->numsmp, 1);
-    EXPECT_EQ(module->samples[0].length, ULONG(testsupport::protrackerSampleBytes));
+    EXPECT_EQ(module->samples[0].length, ULONG(musictest::squareChordsSampleBytes));
     // Fewer music voices while output is on: the driver was stopped and prefilled again.
     EXPECT_EQ(sound.calls("stop stream").size(), 1u);
     EXPECT_EQ(sound.calls("lock 0 28224").size(), 1u);

@@ -77,6 +77,7 @@ void holdEscape(const std::string& display) {
 }
 
 StereoPcm referenceRendering(std::size_t frames) {
+    platform::useResourceTable(&platform::introResources);
     const platform::ResourceHandle module = platform::findResource(137, "RT_RCDATA");
     if (!module) return {};
     return testsupport::renderModule(platform::lockResource(module), platform::sizeofResource(module), rate, introMode,

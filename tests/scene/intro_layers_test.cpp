@@ -102,9 +102,10 @@ TEST_P(LightBurstBrightness, SetsItsGreyAndSwitchesTheBlendToAdditive) {
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
 }
 
+// 0.8 sin((t - 15000) x 1/6500) worked out in double: 0.122592 at 16 s, 0.300162 at 17.5 s.
 INSTANTIATE_TEST_SUITE_P(EdgeTimes, LightBurstBrightness,
-                         ::testing::Values(BurstCase{15000, 0.0f}, BurstCase{16000, 0.8f * std::sin(1000.0f / 6500)},
-                                           BurstCase{17500, 0.30016f}, BurstCase{17501, 0.3f},
+                         ::testing::Values(BurstCase{15000, 0.0f}, BurstCase{16000, 0.122592f},
+                                           BurstCase{17500, 0.300162f}, BurstCase{17501, 0.3f},
                                            BurstCase{60000, 0.3f}));
 
 TEST_F(IntroLayers, LightBurstAt15SecondsAddsBlackAndWritesNoDepth) {

@@ -48,7 +48,10 @@ GLint integerState(GLenum name) {
 void SceneGl::SetUp() {
     HeadlessGl::SetUp();
     resizeViewport(frameWidth, frameHeight);
-    ASSERT_TRUE(setUpScene());
+    platform::useResourceTable(pictures);
+    const bool setUp = setUpScene();
+    platform::useResourceTable(nullptr);
+    ASSERT_TRUE(setUp);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // as every frame starts
 }
 

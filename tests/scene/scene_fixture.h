@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/render_window.h"
+#include "platform/resources.h"
 #include "scene/scene_setup.h"
 #include "tests/support/headless_gl.h"
 
@@ -46,8 +47,9 @@ GLint integerState(GLenum name);
 
 class SceneGl : public testsupport::HeadlessGl {
 protected:
-    // Sets up the scene and clears the frame.
+    // Sets up the scene from the pictures of this table and clears the frame.
     void SetUp() override;
+    const platform::ResourceTable* pictures = &platform::introResources;
 };
 
 }  // namespace scenetest

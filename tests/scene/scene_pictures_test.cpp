@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         HeadlessGl::SetUp();
         zeroRecords();
+        platform::useResourceTable(&platform::introResources);
     }
     void TearDown() override { platform::useResourceTable(nullptr); }
 };
@@ -213,15 +214,15 @@ protected:
         for (platform::ResourceEntry& entry : entries) {
             if (entry.id == 133) entry = {133, "RT_RCDATA", picture.data(), std::uint32_t(picture.size())};
         }
-        const platform::ResourceTable table{entries.data(), entries.size()};
-        platform::useResourceTable(&table);
+        table = {entries.data(), entries.size()};
+        pictures = &table;
         SceneGl::SetUp();
-        platform::useResourceTable(nullptr);
     }
     void TearDown() override { introTime = 0; }
 
     std::vector<unsigned char> picture;
     std::vector<platform::ResourceEntry> entries;
+    platform::ResourceTable table{};
 };
 
 // Line k at its brightest: its mark shows left to right at its own place and in the upper half

@@ -13,23 +13,20 @@ namespace testsupport {
 
 namespace {
 
-// True once a client can connect to the display.
-bool accepts(const std::string& name) {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if (Display* display = XOpenDisplay(name.c_str())) {
-            XCloseDisplay(display);
-            return true;
-        }
-        usleep(100000);
-    }
-    return false;
+constexpr int attempts = 3;
+constexpr int announceTimeoutMs = 10000;
+
+bool acceptsClient(const std::string& name) {
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display) return false;
+    XCloseDisplay(display);
+    return true;
 }
 
 }  // namespace
 
 XvfbDisplay::XvfbDisplay() {
-    // A server that announced its number but takes no clients is replaced by a new one.
-    for (int attempt = 0; attempt < 3 && !running(); ++attempt) start();
+    for (int attempt = 0; attempt < attempts && !running(); ++attempt) start();
 }
 
 void XvfbDisplay::start() {
@@ -47,30 +44,33 @@ void XvfbDisplay::start() {
         _exit(127);
     }
     close(fds[1]);
-    // Xvfb writes the display number it took once it accepts clients.
-    pollfd ready{fds[0], POLLIN, 0};
-    char number[16] = {};
-    if (server > 0 && poll(&ready, 1, 10000) == 1 && read(fds[0], number, sizeof number - 1) > 0) {
-        const std::string announced = ":" + std::to_string(std::atoi(number));
-        if (accepts(announced)) {
-            name = announced;
+    pollfd announced{fds[0], POLLIN, 0};
+    char digits[16] = {};
+    if (server > 0 && poll(&announced, 1, announceTimeoutMs) == 1 && read(fds[0], digits, sizeof digits - 1) > 0) {
+        const std::string candidate = ":" + std::to_string(std::atoi(digits));
+        const bool connected = acceptsClient(candidate);
+        // Looked at after the client: a connection made once our server had died was another's.
+        if (waitpid(server, nullptr, WNOHANG) != 0) {
+            server = -1;
+        } else if (connected) {
+            name = candidate;
             setenv("DISPLAY", name.c_str(), 1);
         }
     }
     close(fds[0]);
-    if (!running() && server > 0) {
-        kill(server, SIGTERM);
-        waitpid(server, nullptr, 0);
-        server = -1;
-    }
+    if (!running()) stop();
+}
+
+void XvfbDisplay::stop() {
+    if (server <= 0) return;
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    server = -1;
 }
 
 XvfbDisplay::~XvfbDisplay() {
-    if (server > 0) {
-        kill(server, SIGTERM);
-        waitpid(server, nullptr, 0);
-    }
-    unsetenv("DISPLAY");
+    stop();
+    if (running()) unsetenv("DISPLAY");
 }
 
 int XvfbDisplay::run(const std::string& command) const {

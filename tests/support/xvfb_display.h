@@ -1,5 +1,5 @@
-// A private Xvfb display for tests that need a real X server; DISPLAY points at it
-// while the object lives.
+// A private Xvfb server for tests that need a real X server; DISPLAY points at it while the
+// object lives. tests/e2e/xvfb_session.sh starts its servers the same way for the shell tests.
 #pragma once
 
 #include <string>
@@ -7,6 +7,12 @@
 
 namespace testsupport {
 
+// The server picks a free display number itself (-displayfd) and reports it only once it holds
+// that display's listening sockets, the claim on the number that no other server on the machine
+// can share (in this mode Xvfb writes no /tmp/.X<n>-lock file). The number counts as ours when
+// our server has reported it, is still running, and takes a client; a server that fails this
+// is stopped and another one started. Tests of one ctest run, of two runs or of two build trees
+// at once so never share a display and need no CTest resource lock.
 class XvfbDisplay {
 public:
     XvfbDisplay();
@@ -18,10 +24,11 @@ public:
     // Runs a shell command (xdotool, say) against this display; its exit status.
     int run(const std::string& command) const;
 
-    std::string name;  // ":N", empty when Xvfb did not start
+    std::string name;  // ":N", empty when no server came up
 
 private:
     void start();
+    void stop();
     pid_t server = -1;
 };
 

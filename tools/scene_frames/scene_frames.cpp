@@ -3,6 +3,7 @@
 // The frames are drawn in increasing time on one context, so GL state that a layer leaves
 // behind (the blend switch of the light burst) carries over as it does in a run.
 #include "app/render_window.h"
+#include "platform/resources.h"
 #include "scene/intro_frame.h"
 #include "scene/scene_setup.h"
 
@@ -61,6 +62,7 @@ bool writeFrame(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::useResourceTable(&platform::introResources);
     std::vector<FrameRequest> requests;
     for (int i = 1; i < argc; ++i) {
         FrameRequest request;
