@@ -3,6 +3,7 @@
 // The frames are drawn in increasing time on one context, so GL state that a layer leaves
 // behind (the blend switch of the light burst) carries over as it does in a run.
 #include "app/render_window.h"
+#include "platform/offscreen_gl.h"
 #include "scene/intro_frame.h"
 #include "scene/scene_setup.h"
 
@@ -73,18 +74,9 @@ int main(int argc, char** argv) {
     std::stable_sort(requests.begin(), requests.end(),
                      [](const FrameRequest& a, const FrameRequest& b) { return a.introTime < b.introTime; });
 
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "scene_frames: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window =
-        SDL_CreateWindow("scene_frames", 0, 0, frameWidth, frameHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        std::fprintf(stderr, "scene_frames: %s\n", SDL_GetError());
+    platform::OffscreenGl offscreen;
+    if (!offscreen.open(frameWidth, frameHeight)) {
+        std::fprintf(stderr, "scene_frames: no offscreen GL context: %s\n", offscreen.error().c_str());
         return 1;
     }
     resizeViewport(frameWidth, frameHeight);
@@ -98,8 +90,5 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return status;
 }
