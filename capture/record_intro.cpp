@@ -2,6 +2,7 @@
 #include "capture/record_intro.h"
 
 #include "capture/container_formats.h"
+#include "capture/encode_thread.h"
 #include "capture/frame_clock.h"
 #include "capture/frame_renderer.h"
 #include "capture/lockstep_music.h"
@@ -12,10 +13,11 @@
 #include "capture/stop_request.h"
 
 #include <cstdio>
+#include <vector>
+
 extern "C" {
 #include <libavutil/log.h>
 }
-#include <vector>
 
 namespace {
 
@@ -59,8 +61,8 @@ int recordIntro(const CaptureSettings& settings) {
     if (problem = music.open(); !problem.empty()) return fault(name + ": " + problem);
 
     ProgressReport progress(name, frames, fps);
-    std::vector<std::uint8_t> pixels(std::size_t(settings.width) * settings.height * 4);
-    std::vector<std::int16_t> samples(std::size_t(sampleFramesOfFrame(0, fps, mixRate) + 1) * mixChannels);
+    const std::size_t maxShare = std::size_t(sampleFramesOfFrame(0, fps, mixRate) + 1);
+    EncodeThread encoding(writer, std::size_t(settings.width) * settings.height * 4, maxShare);
     for (long long n = 0; n < frames; ++n) {
         if (const int signal = StopRequest::signal()) {
             progress.interrupted();
@@ -68,18 +70,21 @@ int recordIntro(const CaptureSettings& settings) {
                          signal);
             return signalExitBase + signal;  // the temporary file goes with `file`
         }
+        FrameSlot* slot = encoding.freeSlot();
+        if (!slot) break;  // encoding failed; finish() says why
         renderer.render(n, fps);
-        renderer.readBack(pixels.data());
-        const int share = sampleFramesOfFrame(n, fps, mixRate);
-        if (!music.mix(samples.data(), std::size_t(share))) problem = "the mixer stopped";
-        if (problem.empty()) problem = writer.convertFrame(pixels.data());
-        if (problem.empty()) problem = writer.encodeFrame();
-        if (problem.empty()) problem = writer.writeSound(samples.data(), std::size_t(share));
-        if (!problem.empty()) {
+        renderer.readBack(slot->pixels.data());
+        slot->sampleFrames = std::size_t(sampleFramesOfFrame(n, fps, mixRate));
+        if (!music.mix(slot->samples.data(), slot->sampleFrames)) {
             progress.interrupted();
-            return fault(name + ": " + problem);
+            return fault(name + ": the mixer stopped");
         }
+        encoding.submit(slot);
         progress.frameDone(n + 1);
+    }
+    if (problem = encoding.finish(); !problem.empty()) {
+        progress.interrupted();
+        return fault(name + ": " + problem);
     }
     if (problem = writer.finish(); !problem.empty()) {
         progress.interrupted();

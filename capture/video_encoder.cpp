@@ -17,7 +17,7 @@ const char* encoderOptions(const ContainerFormat& container) {
     const std::string name = container.videoEncoder;
     if (name == "libx264") return "preset=veryfast:crf=18";
     if (name == "libvpx-vp9") return "deadline=realtime:cpu-used=6:row-mt=1:crf=30:b=0";
-    return "level=3:slices=4:slicecrc=1:coder=range_def";
+    return "level=3:slices=16:slicecrc=1:coder=range_def";
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ std::string VideoEncoder::open(AVFormatContext* format, const ContainerFormat& c
         codec->color_primaries = AVCOL_PRI_SMPTE170M;
         codec->color_trc = AVCOL_TRC_SMPTE170M;
         codec->color_range = AVCOL_RANGE_MPEG;
-        scale_ = sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, container.pixels, SWS_BICUBIC,
+        scale_ = sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, container.pixels, SWS_BILINEAR,
                                 nullptr, nullptr, nullptr);
         if (!scale_) return "cannot convert the frames to " + std::string(av_get_pix_fmt_name(container.pixels));
     }
