@@ -12,12 +12,13 @@ namespace {
 
 // x264: CRF 18 is visually lossless for this scene; veryfast keeps encoding well ahead of
 // rendering. VP9 in its real-time mode at a constant quality. FFV1 version 3 in slices (coded in
-// parallel, with their own checksums), with the range coder.
+// parallel, with their own checksums), Golomb-Rice coded: a third less CPU than the range coder
+// for files about a tenth larger.
 const char* encoderOptions(const ContainerFormat& container) {
     const std::string name = container.videoEncoder;
     if (name == "libx264") return "preset=veryfast:crf=18";
     if (name == "libvpx-vp9") return "deadline=realtime:cpu-used=6:row-mt=1:crf=30:b=0";
-    return "level=3:slices=16:slicecrc=1:coder=range_def";
+    return "level=3:slices=16:slicecrc=1";
 }
 
 }  // namespace

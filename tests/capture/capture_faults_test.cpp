@@ -111,7 +111,7 @@ TEST_P(UnwritableFilesystem, FailsAndLeavesTheOldFileAlone) {
                                " none " + mountPoint + " || { echo unmountable=1; exit 0; }\n"
                                "printf old > " + mountPoint + "/out.mkv\n" +
                                (GetParam().readOnly ? "mount -o remount,ro " + mountPoint + "\n" : "") +
-                               CAPTURE_RUNNER " " + mountPoint + "/out.mkv 30 10 640x480 2>" + scratch.file("err") +
+                               CAPTURE_RUNNER " 30 10 640x480 " + mountPoint + "/out.mkv 2>" + scratch.file("err") +
                                "\necho exit=$?\n"
                                "echo content=$(cat " + mountPoint + "/out.mkv)\n"
                                "echo names=$(ls -A " + mountPoint + ")\n"
@@ -154,7 +154,7 @@ TEST_P(StoppedRecording, RemovesItsTemporaryAndExitsWithTheSignal) {
     const std::string file = folder.file("out.mkv");
     if (GetParam().oldFile) writeWholeFile(file, "old");
     std::string runner = CAPTURE_RUNNER, fps = "60", seconds = "120", size = "640x480";
-    char* arguments[] = {runner.data(), const_cast<char*>(file.c_str()), fps.data(), seconds.data(), size.data(),
+    char* arguments[] = {runner.data(), fps.data(), seconds.data(), size.data(), const_cast<char*>(file.c_str()),
                          nullptr};
     pid_t child = 0;
     ASSERT_EQ(::posix_spawn(&child, runner.c_str(), nullptr, nullptr, arguments, environ), 0);

@@ -1,5 +1,5 @@
 // The recorder as its own small program, for the end-to-end and signal tests:
-// capture_runner FILE FPS SECONDS|song WIDTHxHEIGHT
+// capture_runner FPS SECONDS|song WIDTHxHEIGHT FILE (the file last, as after morvenhal --capture)
 #include "capture/record_intro.h"
 
 #include <cstdio>
@@ -8,13 +8,13 @@
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: capture_runner FILE FPS SECONDS|song WIDTHxHEIGHT\n");
+        std::fprintf(stderr, "usage: capture_runner FPS SECONDS|song WIDTHxHEIGHT FILE\n");
         return 2;
     }
     CaptureSettings settings;
-    settings.file = argv[1];
-    settings.fps = std::atoi(argv[2]);
-    if (std::string(argv[3]) != "song") settings.seconds = std::atof(argv[3]);
-    if (std::sscanf(argv[4], "%dx%d", &settings.width, &settings.height) != 2) return 2;
+    settings.fps = std::atoi(argv[1]);
+    if (std::string(argv[2]) != "song") settings.seconds = std::atof(argv[2]);
+    if (std::sscanf(argv[3], "%dx%d", &settings.width, &settings.height) != 2) return 2;
+    settings.file = argv[4];
     return recordIntro(settings);
 }
