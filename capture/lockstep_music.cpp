@@ -6,6 +6,7 @@
 #include "capture/sound_encoder.h"
 #include "music/player_load_resource.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <mikmod.h>
@@ -45,7 +46,7 @@ std::string LockstepMusic::open() {
     if (!module) return std::string("cannot load the music: ") + MikMod_strerror(MikMod_errno);
     module_ = module;
     Player_Start(module);
-    lastPosition_ = module->sngpos;
+    furthestPosition_ = module->sngpos;
     firstPassOver_ = false;
     return {};
 }
@@ -64,9 +65,14 @@ bool LockstepMusic::mix(std::int16_t* samples, std::size_t frames) {
     const std::size_t bytes = frames * bytesPerSampleFrame;
     CaptureDriver_RequestMix(samples, bytes);
     MikMod_Update();  // the driver's Update mixes the request
+    // A position jump shows in sngpos as soon as its row starts, while that row still plays; the
+    // song is back at an earlier position only once no jump is pending any more.
     const auto* module = static_cast<const MODULE*>(module_);
-    if (module->sngpos < lastPosition_ || !Player_Active()) firstPassOver_ = true;
-    lastPosition_ = module->sngpos;
+    if (module->posjmp == 0) {
+        if (module->sngpos < furthestPosition_) firstPassOver_ = true;
+        furthestPosition_ = std::max<int>(furthestPosition_, module->sngpos);
+    }
+    if (!Player_Active()) firstPassOver_ = true;
     return CaptureDriver_BytesMixed() == bytes;
 }
 

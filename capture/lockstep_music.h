@@ -21,14 +21,14 @@ public:
     // Mixes the next `frames` sample frames, interleaved 16-bit left/right, into `samples`.
     // false when the library mixed fewer.
     bool mix(std::int16_t* samples, std::size_t frames);
-    // true once the song's position has gone back to an earlier one (its end jumps back to the
-    // start) or the player has stopped: the first pass is over.
+    // true once the song plays an earlier position than it has reached before (its last row
+    // jumps back to the start) or the player has stopped: the first pass is over.
     bool firstPassOver() const { return firstPassOver_; }
 
 private:
     void* module_ = nullptr;  // MODULE
     bool initialised_ = false;
-    int lastPosition_ = 0;
+    int furthestPosition_ = 0;  // the song's furthest position reached so far
     bool firstPassOver_ = false;
 };
 

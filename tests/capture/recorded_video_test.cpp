@@ -166,3 +166,22 @@ TEST_P(FrameRateSound, KeepsTheExactSampleCount) {
 INSTANTIATE_TEST_SUITE_P(Rates, FrameRateSound, ::testing::Values(24, 30, 50, 60, 144));
 
 }  // namespace
+
+namespace {
+
+// Our song is 14 positions of 64 rows at 120 ms, 107.52 s, and its last row jumps back to the
+// start; without a length the recording ends with the last frame wholly before that, at 10 fps
+// frame 1,074 (107.4 to 107.5 s).
+TEST(RecordedSong, WithoutALengthEndsWhereTheSongWrapsToItsStart) {
+    RecordingFolder folder;
+    const std::string file = folder.file("song.mkv");
+    CaptureSettings song = settings(file, 10, 0, 64, 48);
+    song.seconds.reset();
+    ASSERT_EQ(recordIntro(song), 0);
+    const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_NONE, false);
+    ASSERT_EQ(decoded.error, "");
+    EXPECT_EQ(decoded.frameCount, 1075);
+    EXPECT_EQ(decoded.sampleFrames, 1075LL * 4410);
+}
+
+}  // namespace
