@@ -1,7 +1,8 @@
 // Where a recording's time goes: rendering, read-back, conversion and encoding per frame, at
 // 640 x 480 and 60 fps into .mp4 and .mkv, and the whole recorder's speed as a multiple of real
-// time (recordIntro end to end, with its own overlap of the stages).
-// Run: build/bench/capture/capture_split_bench [seconds] [folder]
+// time two ways in one run: the stages one after another (timed), and recordIntro end to end,
+// which encodes frame n on its own thread while frame n + 1 renders.
+// Run: build/bench/capture/capture_split_bench [seconds] [runs] [folder]
 #include "capture/frame_clock.h"
 #include "capture/frame_renderer.h"
 #include "capture/container_formats.h"
@@ -20,6 +21,10 @@
 #include <string>
 #include <vector>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 namespace {
 
 constexpr int width = 640, height = 480, fps = 60;
@@ -36,6 +41,7 @@ double median(std::vector<double> values) {
 
 struct StageTimes {
     std::vector<double> render, readBack, mix, convert, encode;  // ms per frame
+    double wholeLoop = 0;                                         // ms, every frame one stage after another
 };
 
 // The recorder's stages one after another, each timed on its own; glFinish ends the rendering
@@ -55,6 +61,7 @@ bool timeStages(const std::string& file, long long frames, StageTimes& times) {
     }
     std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
     std::vector<std::int16_t> samples(std::size_t(mixRate / fps + 1) * mixChannels);
+    const auto loopStart = Clock::now();
     for (long long n = 0; n < frames; ++n) {
         auto start = Clock::now();
         renderer.render(n, fps);
@@ -77,6 +84,7 @@ bool timeStages(const std::string& file, long long frames, StageTimes& times) {
     }
     problem = writer.finish();
     if (problem.empty() && !output.commit()) problem = output.error();
+    times.wholeLoop = millisecondsSince(loopStart);
     if (!problem.empty()) std::fprintf(stderr, "%s: %s\n", file.c_str(), problem.c_str());
     return problem.empty();
 }
@@ -85,27 +93,35 @@ bool timeStages(const std::string& file, long long frames, StageTimes& times) {
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
-    const std::string folder = argc > 2 ? argv[2] : "/tmp";
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+    const std::string folder = argc > 3 ? argv[3] : "/tmp";
+    av_log_set_level(AV_LOG_ERROR);
     const long long frames = captureFrameCount(seconds, fps);
-    std::printf("%d x %d at %d fps, %.1f s (%lld frames); medians in ms per frame\n", width, height, fps, seconds,
-                frames);
-    std::printf("%-5s %8s %9s %6s %8s %8s %8s | %12s %12s\n", "file", "render", "read-back", "mix", "convert",
-                "encode", "sum", "stages x rt", "recorder x rt");
+    std::printf("%d x %d at %d fps, %.1f s (%lld frames), %d runs each; medians, stages in ms per frame\n", width,
+                height, fps, seconds, frames, runs);
+    std::printf("%-5s %8s %9s %6s %8s %8s %8s | %15s %15s %7s\n", "file", "render", "read-back", "mix", "convert",
+                "encode", "sum", "one-by-one x rt", "overlapped x rt", "ratio");
     for (const char* extension : {".mp4", ".mkv"}) {
         const std::string file = folder + "/capture_bench" + extension;
         StageTimes times;
-        if (!timeStages(file, frames, times)) return 1;
+        std::vector<double> oneByOne, overlapped;
+        for (int run = 0; run < runs; ++run) {
+            // Alternating, so a change in the machine's load falls on both.
+            if (!timeStages(file, frames, times)) return 1;
+            oneByOne.push_back(seconds * 1000.0 / times.wholeLoop);
+            CaptureSettings settings;
+            settings.file = file;
+            settings.seconds = seconds;
+            const auto start = Clock::now();
+            if (recordIntro(settings) != 0) return 1;
+            overlapped.push_back(seconds * 1000.0 / millisecondsSince(start));
+        }
         const double sum = median(times.render) + median(times.readBack) + median(times.mix) +
                            median(times.convert) + median(times.encode);
-        CaptureSettings settings;
-        settings.file = file;
-        settings.seconds = seconds;
-        const auto start = Clock::now();
-        if (recordIntro(settings) != 0) return 1;
-        const double recorderSpeed = seconds * 1000.0 / millisecondsSince(start);
-        std::printf("%-5s %8.2f %9.2f %6.2f %8.2f %8.2f %8.2f | %11.1fx %12.1fx\n", extension, median(times.render),
-                    median(times.readBack), median(times.mix), median(times.convert), median(times.encode), sum,
-                    1000.0 / fps / sum, recorderSpeed);
+        std::printf("%-5s %8.2f %9.2f %6.2f %8.2f %8.2f %8.2f | %14.1fx %14.1fx %6.2fx\n", extension,
+                    median(times.render), median(times.readBack), median(times.mix), median(times.convert),
+                    median(times.encode), sum, median(oneByOne), median(overlapped),
+                    median(overlapped) / median(oneByOne));
         std::remove(file.c_str());
     }
     return 0;
