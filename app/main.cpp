@@ -1,4 +1,24 @@
 // Morvenhal tIK - 2004: an intro with music, in one executable.
+#include "app/command_line.h"
 #include "app/main_loop.h"
 
-int main() { return runIntro(); }
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    const CommandLine command = parseCommandLine(argc, argv);
+    switch (command.action) {
+    case CommandLine::Action::ShowHelp:
+        std::fputs(helpText(), stdout);
+        return 0;
+    case CommandLine::Action::ShowVersion:
+        std::fputs(versionText().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::Refuse:
+        std::fprintf(stderr, "morvenhal: %s\nTry 'morvenhal --help'.\n", command.problem.c_str());
+        return 2;
+    case CommandLine::Action::Capture:
+    case CommandLine::Action::RunIntro:
+        break;
+    }
+    return runIntro();
+}

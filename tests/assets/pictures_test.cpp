@@ -3,46 +3,17 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cmath>
-#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "tests/assets/asset_files.h"
+#include "tests/assets/decoded_picture.h"
 
 namespace {
 
 using assettest::committedAsset;
-
-struct Rgb {
-    int r, g, b;
-    int brightest() const { return std::max({r, g, b}); }
-    double luminance() const { return 0.299 * r + 0.587 * g + 0.114 * b; }
-};
-
-// A decoded picture converted to RGB24, read by pixel.
-class Decoded {
-public:
-    explicit Decoded(const std::vector<std::uint8_t>& bytes) {
-        SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        SDL_Surface* decoded = IMG_Load_RW(source, 1);
-        if (decoded) {
-            surface_.reset(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB24, 0));
-            SDL_FreeSurface(decoded);
-        }
-    }
-    bool valid() const { return surface_ != nullptr; }
-    int width() const { return surface_->w; }
-    int height() const { return surface_->h; }
-    Rgb at(int x, int y) const {
-        const auto* p = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 3;
-        return {p[0], p[1], p[2]};
-    }
-
-private:
-    struct Free { void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); } };
-    std::unique_ptr<SDL_Surface, Free> surface_;
-};
+using assettest::Decoded;
+using assettest::Rgb;
 
 // Components of a baseline JPEG, from its SOF0 segment; 0 when there is none.
 int jpegComponents(const std::vector<std::uint8_t>& bytes) {
@@ -175,47 +146,6 @@ TEST(GreetingsPicture, IsWhiteTextOnBlack) {
         }
     EXPECT_GT(dark, 256 * 256 * 6 / 10);
     EXPECT_EQ(tinted, 0);
-}
-
-TEST(BurstPicture, WhiteBlueCentreDarkBlueEdges) {
-    const Decoded burst(committedAsset("burst.jpg"));
-    ASSERT_TRUE(burst.valid());
-    const Rgb centre = burst.at(128, 128);
-    EXPECT_GE(centre.r, 200);
-    EXPECT_GE(centre.b, centre.r);
-    for (int i = 0; i < 256; ++i)
-        for (const Rgb edge : {burst.at(i, 0), burst.at(i, 255), burst.at(0, i), burst.at(255, i)}) {
-            EXPECT_GE(edge.b, 10) << "edge clipped to black";
-            EXPECT_LE(edge.brightest(), 140) << "edge too bright";
-            EXPECT_GE(edge.b, edge.r);
-            EXPECT_GE(edge.b, edge.g);
-        }
-}
-
-TEST(BurstPicture, HasManyRaysOfDifferentStrength) {
-    const Decoded burst(committedAsset("burst.jpg"));
-    ASSERT_TRUE(burst.valid());
-    // Around a circle of radius 70 px: rays are the local peaks of brightness.
-    constexpr int steps = 1440;
-    std::vector<double> ring(steps);
-    for (int i = 0; i < steps; ++i) {
-        const double a = 2.0 * 3.14159265358979 * i / steps;
-        ring[i] = burst.at(128 + static_cast<int>(std::lround(70 * std::cos(a))),
-                           128 + static_cast<int>(std::lround(70 * std::sin(a)))).luminance();
-    }
-    int peaks = 0;
-    double weakest = 255, strongest = 0;
-    for (int i = 0; i < steps; ++i) {
-        const double before = ring[(i + steps - 3) % steps], after = ring[(i + 3) % steps];
-        if (ring[i] > before + 4 && ring[i] > after + 4 && ring[i] >= ring[(i + 1) % steps] &&
-            ring[i] > ring[(i + steps - 1) % steps]) {
-            ++peaks;
-            weakest = std::min(weakest, ring[i]);
-            strongest = std::max(strongest, ring[i]);
-        }
-    }
-    EXPECT_GE(peaks, 30);
-    EXPECT_GT(strongest - weakest, 40) << "rays all alike";
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 namespace assets {
 
-TextInk renderText(const std::string& fontFile, int pixelSize, const std::string& text, int spacing) {
+TextInk renderText(const std::string& fontFile, int pixelSize, const std::string& text, int spacing,
+                   double embolden) {
     FT_Library library;
     if (FT_Init_FreeType(&library)) throw std::runtime_error("FreeType did not start");
     FT_Face face;
@@ -31,7 +33,14 @@ TextInk renderText(const std::string& fontFile, int pixelSize, const std::string
             pen += static_cast<int>(kerning.x >> 6);
         }
         previous = index;
-        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER)) throw std::runtime_error("glyph failed");
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT)) throw std::runtime_error("glyph failed");
+        if (embolden > 0.0) {
+            // Half the strength each side; the pen moves on by the added width.
+            const auto strength = static_cast<FT_Pos>(embolden * 64.0);
+            FT_Outline_Embolden(&face->glyph->outline, strength);
+            face->glyph->advance.x += strength;
+        }
+        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL)) throw std::runtime_error("glyph failed");
         const FT_Bitmap& bitmap = face->glyph->bitmap;
         Placed glyph{pen + face->glyph->bitmap_left, -face->glyph->bitmap_top, static_cast<int>(bitmap.width),
                      static_cast<int>(bitmap.rows), {}};

@@ -15,7 +15,9 @@ struct TextInk {
     std::uint8_t at(int x, int y) const { return coverage[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// `pixelSize` is the font's em in pixels; `spacing` adds pixels between letters.
-TextInk renderText(const std::string& fontFile, int pixelSize, const std::string& text, int spacing = 0);
+// `pixelSize` is the font's em in pixels; `spacing` adds pixels between letters;
+// `embolden` thickens every stroke by that many pixels (FreeType moves the outline).
+TextInk renderText(const std::string& fontFile, int pixelSize, const std::string& text, int spacing = 0,
+                   double embolden = 0.0);
 
 }  // namespace assets

@@ -40,6 +40,14 @@ Sample oneShot(const char* name, std::vector<double> wave) {
     return Sample{name, toPcm(wave, peak), 64, 0, 0};
 }
 
+// Soft clipping: a drum's body gains loudness against its peak, as a driven drum does.
+std::vector<double> saturated(std::vector<double> wave, double drive) {
+    double peak = 1e-9;
+    for (double v : wave) peak = std::max(peak, std::fabs(v));
+    for (double& v : wave) v = std::tanh(drive * v / peak);
+    return wave;
+}
+
 // Seconds at the drum pitch.
 std::vector<double> drum(double seconds, const std::function<double(double)>& shape) {
     std::vector<double> wave(static_cast<std::size_t>(seconds * drumRate) & ~std::size_t{1});
@@ -50,35 +58,36 @@ std::vector<double> drum(double seconds, const std::function<double(double)>& sh
 Sample makeKick() {
     Noise noise;
     double phase = 0.0;
-    return oneShot("kick", drum(0.22, [&](double t) {
+    return oneShot("kick", saturated(drum(0.22, [&](double t) {
         const double frequency = 48.0 + 120.0 * std::exp(-t / 0.025);  // Hz, falling
         phase += 2.0 * pi * frequency / drumRate;
         const double click = t < 0.002 ? noise.next() * 0.4 : 0.0;
         return std::sin(phase) * std::exp(-t / 0.12) * std::min(1.0, t / 0.001 + 0.3) + click;
-    }));
+    }), 2.0));
 }
 
 Sample makeSnare() {
     Noise noise;
     double previous = 0.0;
-    return oneShot("snare", drum(0.18, [&](double t) {
+    return oneShot("snare", saturated(drum(0.18, [&](double t) {
         const double white = noise.next();
         const double bright = white - 0.5 * previous;  // tilts the noise towards the highs
         previous = white;
         return std::sin(2.0 * pi * 185.0 * t) * 0.7 * std::exp(-t / 0.035) + bright * std::exp(-t / 0.055);
-    }));
+    }), 3.0));
 }
 
-// High-passed noise; `decay` in seconds.
+// High-passed noise; `decay` in seconds. The last fifth fades to silence, so the
+// sample ends on its own before the next hit (the song leaves room for its length).
 Sample makeHat(const char* name, double seconds, double decay) {
     Noise noise;
     double previous = 0.0;
-    return oneShot(name, drum(seconds, [&](double t) {
+    return oneShot(name, saturated(drum(seconds, [&](double t) {
         const double white = noise.next();
         const double high = white - previous;
         previous = white;
-        return high * std::exp(-t / decay);
-    }));
+        return high * std::exp(-t / decay) * std::min(1.0, 5.0 * (1.0 - t / seconds));
+    }), 2.5));
 }
 
 // One period of `cycle` samples from harmonic amplitudes (sine phase), harmonic 1 first.
@@ -118,8 +127,10 @@ Sample makeBass() {
 }
 
 Sample makeChord() {
-    // A square wave, bright at the strike and soft after, for arpeggiated chords.
-    return plucked("chord", 32, 40, 0.3, [](double brightness) {
+    // A square wave, bright at the strike and soft after, for arpeggiated chords. Its
+    // 64-sample period puts it an octave below the lead; the highest arpeggio note (E-3,
+    // about 330 Hz) carries harmonics up to 13 at about 4.3 kHz.
+    return plucked("chord", 64, 20, 0.3, [](double brightness) {
         std::vector<double> harmonics;
         for (int n = 1; n <= 13; ++n)
             harmonics.push_back(n % 2 ? std::exp(-(n - 1) * (0.45 - 0.35 * brightness)) / n : 0.0);
@@ -129,6 +140,8 @@ Sample makeChord() {
 
 Sample makeLead() {
     // A pulse whose width sweeps 12% .. 50% and back over the loop: a moving, singing tone.
+    // Eight harmonics: at the highest note, B-3 (about 980 Hz), they end near 7.8 kHz, and
+    // the mixer's linear interpolation leaves no image of them below 22 kHz to fold back.
     constexpr int cycle = 32;
     constexpr int cycles = 128;  // about 3 sweeps a second at A-2
     std::vector<double> wave;
@@ -136,7 +149,7 @@ Sample makeLead() {
         const double sweep = 0.5 - 0.5 * std::cos(2.0 * pi * c / cycles);  // 0..1..0
         const double width = 0.12 + 0.38 * sweep;
         std::vector<double> harmonics;
-        for (int n = 1; n <= 12; ++n) harmonics.push_back(std::sin(pi * n * width) / n * std::exp(-0.12 * n));
+        for (int n = 1; n <= 8; ++n) harmonics.push_back(std::sin(pi * n * width) / n * std::exp(-0.12 * n));
         for (double v : cycleOf(cycle, harmonics)) wave.push_back(v);
     }
     double peak = 1e-9;
@@ -167,8 +180,8 @@ std::vector<Sample> makeInstruments() {
         makeKick(),
         makeSnare(),
         makeHat("closed hat", 0.05, 0.012),
-        makeHat("open hat", 0.2, 0.07),
-        makeHat("crash", 0.6, 0.25),
+        makeHat("open hat", 0.22, 0.07),
+        makeHat("crash", 0.46, 0.2),
         makeBass(),
         chordSound,
         makeLead(),

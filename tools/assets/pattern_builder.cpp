@@ -27,7 +27,8 @@ int semitoneOf(const std::string& note) {
 }
 
 // How a chord is played: the bass note, and the lowest arpeggio note with the two
-// steps above it in semitones (inversions keep the voicing around A-2).
+// steps above it in semitones (inversions keep the voicing around A-2; the chord
+// sample sounds an octave below the lead at the same note).
 struct ChordVoicing {
     const char* bassRoot;
     const char* arpeggioBase;
@@ -88,8 +89,8 @@ PatternBuilder& PatternBuilder::effect(int row, Channel channel, std::uint8_t co
 PatternBuilder& PatternBuilder::drums(const std::string& rows) {
     struct Hit { Instrument instrument; std::uint8_t volume; };
     static const std::map<char, Hit> hits = {
-        {'k', {kick, 64}},     {'S', {snare, 56}},    {'s', {snare, 36}}, {'g', {snare, 18}},
-        {'h', {closedHat, 22}}, {'o', {openHat, 30}},  {'c', {crash, 44}},
+        {'k', {kick, 64}},     {'S', {snare, 64}},    {'s', {snare, 44}}, {'g', {snare, 24}},
+        {'h', {closedHat, 36}}, {'o', {openHat, 44}},  {'c', {crash, 52}},
     };
     const std::string plain = withoutBarLines(rows);
     if (plain.size() != rowsPerPattern) throw std::invalid_argument("drums need 64 rows: " + rows);
@@ -139,7 +140,7 @@ PatternBuilder& PatternBuilder::chords(const std::vector<std::string>& chords, c
         } else if (rows[row] != '.' || row % 16 == 0) {
             throw std::invalid_argument("chord rhythm takes 'x' and '.', each bar from an 'x': " + rhythm);
         }
-        setEffect(target, 0x0, voicing.arpeggioSteps);
+        if (!target.effect && !target.param) setEffect(target, 0x0, voicing.arpeggioSteps);
     }
     return *this;
 }

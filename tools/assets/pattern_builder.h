@@ -12,8 +12,11 @@ namespace assets {
 // Amiga period of a note written as in a tracker, "C-1" .. "B-3" or "C#2".
 std::uint16_t periodOf(const std::string& note);
 
-// The channels' parts; ProTracker pans 0 and 3 left, 1 and 2 right.
-enum Channel { drumChannel = 0, bassChannel = 1, leadChannel = 2, chordChannel = 3 };
+// The channels' parts. Amiga players pan 0 and 3 left, 1 and 2 right: bass and lead
+// stand on opposite sides there, and so do drums and chords. The song's first rows
+// set pans of its own (8xx), which libmikmod follows: bass and drums in the middle,
+// the lead a little right, the chords a little left.
+enum Channel { bassChannel = 0, leadChannel = 1, drumChannel = 2, chordChannel = 3 };
 
 class PatternBuilder {
 public:
@@ -27,7 +30,8 @@ public:
     PatternBuilder& bass(const std::vector<std::string>& chords, const std::string& rhythm, std::uint8_t volume);
 
     // Arpeggiated chords, 0xy on every row: 'x' strikes, '.' holds; every bar starts
-    // with a strike. The strike plays at the chord sample's own volume.
+    // with a strike. The strike plays at the chord sample's own volume. A row that
+    // already holds an effect (a pan) plays the chord's lowest note alone.
     PatternBuilder& chords(const std::vector<std::string>& chords, const std::string& rhythm);
 
     // Notes with their length in rows: "A-2:4 C-3:2 r:2 -:4". 'r' stops the channel,

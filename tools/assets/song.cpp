@@ -7,27 +7,39 @@
 namespace assets {
 namespace {
 
+// Pans of the lead and the chords, either side of the middle.
+constexpr std::uint8_t leadPan = 0xA0;
+constexpr std::uint8_t chordPan = 0x60;
+
 const std::vector<std::string> verse = {"Am", "F", "C", "G"};
 const std::vector<std::string> chorus = {"F", "G", "Em", "Am"};
 const std::vector<std::string> turnaround = {"Dm", "G", "C", "E"};
 const std::vector<std::string> rise = {"F", "G", "Dm", "E"};
+const std::vector<std::string> answer = {"Am", "F", "Dm", "E"};
+const std::vector<std::string> lament = {"F", "C", "Dm", "E"};
 
-// Drum bars, 16 rows each.
+// Drum bars, 16 rows each. A crash rings for 4 rows and an open hat for 2 before the
+// next hit on the drum channel, so neither is cut.
 const std::string groove = "k.h.S.h.k.khS.hg";
 const std::string grooveFill = "k.h.S.hgk.SgS.SS";
 const std::string open = "k.o.S.h.k.o.S.hk";
-const std::string crashOpen = "c.o.S.h.k.o.S.hk";
+const std::string crashOpen = "c...S.h.k.o.S.hk";
 const std::string fourOnFloor = "k.h.k.h.k.h.k.h.";
 const std::string silentBar = "................";
 
 Pattern introFirst() {
-    // Chords alone, a bell answering from the second bar; row 0 sets speed 6, tempo 125.
+    // Chords alone, a bell answering from the second bar; row 0 sets speed 6, tempo 125,
+    // rows 0 and 1 the pans (0x00 left .. 0xFF right), again on every loop.
     return PatternBuilder()
+        .effect(0, bassChannel, 0xF, 6)
+        .effect(0, leadChannel, 0xF, 125)
+        .effect(0, drumChannel, 0x8, 0x80)
+        .effect(1, bassChannel, 0x8, 0x80)
+        .effect(1, leadChannel, 0x8, leadPan)
+        .effect(1, chordChannel, 0x8, chordPan)
         .chords(verse, "x...x...x...x...")
         .melody(leadChannel, bell, "-:16 E-3:8 D-3:8 C-3:8 E-3:8 D-3:16", 40)
         .drums(silentBar + silentBar + "....h.......h..." + "....h.......h.h.")
-        .effect(0, bassChannel, 0xF, 6)
-        .effect(0, leadChannel, 0xF, 125)
         .pattern();
 }
 
@@ -41,9 +53,10 @@ Pattern introSecond() {
 }
 
 Pattern build() {
+    // The first change of harmony, as the light bursts come up.
     return PatternBuilder()
-        .chords(verse, "x..x..x...x..x..")
-        .bass(verse, "x.x.x.x.x.x.x.x.", 44)
+        .chords(rise, "x..x..x...x..x..")
+        .bass(rise, "x.x.x.x.x.x.x.x.", 44)
         .drums(fourOnFloor + fourOnFloor + fourOnFloor + "k.h.S.hgS.SgS.SS")
         .pattern();
 }
@@ -57,21 +70,22 @@ Pattern verseQuestion() {
                 "F-3:6 E-3:2 C-3:4 A-2:4 "
                 "G-2:2 C-3:2 E-3:4 G-3:4 E-3:2 C-3:2 "
                 "D-3:10 r:2 B-2:2 C-3:2",
-                40)
+                33)
         .drums(groove + groove + groove + grooveFill)
         .pattern();
 }
 
 Pattern verseAnswer() {
+    // Answers on the subdominant and ends on the dominant, back into the question.
     return PatternBuilder()
-        .chords(verse, "x..x..x...x..x..")
-        .bass(verse, "x..x..x...x.o.x.", 48)
+        .chords(answer, "x..x..x...x..x..")
+        .bass(answer, "x..x..x...x.o.x.", 48)
         .melody(leadChannel, lead,
                 "E-3:4 A-3:4 G-3:2 E-3:2 C-3:4 "
                 "F-3:4 E-3:2 D-3:2 C-3:4 A-2:4 "
-                "G-2:4 C-3:2 D-3:2 E-3:4 G-3:4 "
-                "F-3:4 E-3:2 D-3:2 B-2:4 r:4",
-                40)
+                "F-3:4 D-3:2 E-3:2 F-3:4 A-3:4 "
+                "G#3:4 E-3:2 D-3:2 B-2:4 r:4",
+                33)
         .drums(groove + groove + groove + grooveFill)
         .pattern();
 }
@@ -85,7 +99,7 @@ Pattern chorusFirst() {
                 "B-3:6 A-3:2 G-3:4 D-3:4 "
                 "G-3:6 E-3:2 B-2:4 E-3:4 "
                 "C-3:4 B-2:2 A-2:10",
-                48)
+                39)
         .drums(crashOpen + open + open + grooveFill)
         .pattern();
 }
@@ -99,17 +113,17 @@ Pattern chorusTurn() {
                 "B-3:4 A-3:4 G-3:4 F-3:2 G-3:2 "
                 "E-3:6 D-3:2 C-3:4 E-3:4 "
                 "B-3:4 G#3:4 E-3:4 B-2:4",
-                48)
+                39)
         .drums(crashOpen + open + open + "k.o.S.hgk.SgSSSS")
         .pattern();
 }
 
 Pattern breakdown() {
-    // Drums out but a soft hat; long bass and chords; the bell again.
+    // Drums out but a soft hat; long bass and chords in a darker turn; the bell again.
     return PatternBuilder()
-        .chords(verse, "x.......x.......")
-        .bass(verse, "x.......x.......", 40)
-        .melody(leadChannel, bell, "E-3:8 C-3:8 A-2:8 C-3:4 D-3:4 E-3:8 G-3:8 D-3:12 B-2:4", 44)
+        .chords(lament, "x.......x.......")
+        .bass(lament, "x.......x.......", 40)
+        .melody(leadChannel, bell, "A-3:8 F-3:8 G-3:8 E-3:4 C-3:4 F-3:8 A-3:8 G#3:12 B-2:4", 44)
         .drums("c...h.......h...........h.......h.......h.......h...h...h.h.h.h.")
         .pattern();
 }
@@ -119,7 +133,7 @@ Pattern riseToChorus() {
     return PatternBuilder()
         .chords(rise, "x...x...x...x...")
         .bass(rise, "x.x.x.x.x.x.x.x.", 48)
-        .melody(leadChannel, lead, "C-3:16 D-3:16 F-3:16 G#3:8 B-3:8", 44)
+        .melody(leadChannel, lead, "C-3:16 D-3:16 F-3:16 G#3:8 B-3:8", 36)
         .drums("k...s...k...s..." "k.s.k.s.k.s.k.s." "kgsgkgsgsgsgsgsg" "SsSsSSSSSSSSSSSS")
         .pattern();
 }
@@ -133,7 +147,7 @@ Pattern verseHigh() {
                 "C-3:2 F-3:4 A-3:2 G-3:4 F-3:2 E-3:2 "
                 "E-3:2 G-3:2 C-3:2 E-3:2 G-3:6 A-3:2 "
                 "B-3:8 A-3:2 G-3:2 D-3:4",
-                42)
+                35)
         .drums(groove + grooveFill + groove + "k.h.S.hgk.SgS.SS")
         .pattern();
 }
@@ -147,7 +161,7 @@ Pattern chorusLast() {
                 "B-3:2 A-3:2 B-3:4 D-3:2 G-3:2 B-3:4 "
                 "G-3:4 E-3:4 B-3:4 G-3:4 "
                 "A-3:12 r:4",
-                50)
+                41)
         .drums(crashOpen + open + crashOpen + grooveFill)
         .pattern();
 }
@@ -159,7 +173,7 @@ Pattern outro() {
         .chords(verse, "x...x...x...x...")
         .bass(verse, "x.......x......." "x.......x......." "x..............." "-...............", 40)
         .melody(leadChannel, bell, "A-3:8 E-3:8 F-3:8 C-3:8 E-3:8 G-3:8 D-3:16", 40)
-        .drums("c.h.S.h.k.h.S.h." "k...S...k...S..." "....h.......h..." + silentBar)
+        .drums("c...S.h.k.h.S.h." "k...S...k...S..." "....h.......h..." + silentBar)
         .effect(63, drumChannel, 0xB, 0)
         .pattern();
 }

@@ -1,0 +1,108 @@
+// The committed logo as the intro shows it: stretched by nearest sampling to 256 x 32
+// texels, then drawn over about 270 x 38 screen pixels, again nearest.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/assets/asset_files.h"
+
+namespace {
+
+// Luminance per pixel, 0 where the colour key makes it transparent.
+struct Grey {
+    int width = 0, height = 0;
+    std::vector<double> level;
+    double at(int x, int y) const { return level[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Grey decodeLogo() {
+    Grey grey;
+    const auto bytes = assettest::committedAsset("logo.gif");
+    SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!decoded) return grey;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(decoded);
+    grey.width = rgb->w;
+    grey.height = rgb->h;
+    for (int y = 0; y < rgb->h; ++y)
+        for (int x = 0; x < rgb->w; ++x) {
+            const auto* p = static_cast<const std::uint8_t*>(rgb->pixels) + y * rgb->pitch + x * 3;
+            grey.level.push_back(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]);
+        }
+    SDL_FreeSurface(rgb);
+    return grey;
+}
+
+// Nearest sampling: each target pixel takes the source pixel under its centre.
+Grey nearest(const Grey& source, int width, int height) {
+    Grey target{width, height, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            target.level.push_back(source.at((2 * x + 1) * source.width / (2 * width),
+                                             (2 * y + 1) * source.height / (2 * height)));
+    return target;
+}
+
+Grey onScreen(const Grey& logo) { return nearest(nearest(logo, 256, 32), 270, 38); }
+
+// Lit pixels that lie in no lit 2 x 2 square: a stroke one pixel thin there.
+int hairlinePixels(const Grey& picture) {
+    const auto lit = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < picture.width && y < picture.height && picture.at(x, y) > 0;
+    };
+    int thin = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            if (!lit(x, y)) continue;
+            bool inSquare = false;
+            for (int sy = y - 1; sy <= y; ++sy)
+                for (int sx = x - 1; sx <= x; ++sx)
+                    inSquare |= lit(sx, sy) && lit(sx + 1, sy) && lit(sx, sy + 1) && lit(sx + 1, sy + 1);
+            thin += !inSquare;
+        }
+    return thin;
+}
+
+TEST(LogoOnScreen, EveryStrokeIsAtLeastTwoPixelsThick) {
+    const Grey logo = decodeLogo();
+    ASSERT_EQ(logo.width, 190);
+    EXPECT_EQ(hairlinePixels(logo), 0) << "in the picture itself";
+    EXPECT_EQ(hairlinePixels(onScreen(logo)), 0) << "at the size on screen";
+}
+
+// A one-pixel line is what the check above exists to find.
+TEST(LogoOnScreen, AOnePixelLineCountsAsHairline) {
+    Grey line{8, 5, std::vector<double>(40, 0.0)};
+    for (int x = 1; x < 7; ++x) line.level[2 * 8 + x] = 200;
+    EXPECT_EQ(hairlinePixels(line), 6);
+    for (int x = 1; x < 7; ++x) line.level[3 * 8 + x] = 200;
+    EXPECT_EQ(hairlinePixels(line), 0);
+}
+
+// The crossbars of H, E and A sit in the middle of the letters; the metal's darkest
+// band must lie lower, where it darkens no stroke that thin.
+TEST(LogoOnScreen, DarkestBandLiesBelowTheCrossbars) {
+    const Grey logo = onScreen(decodeLogo());
+    ASSERT_EQ(logo.height, 38);
+    int top = -1, bottom = -1, darkestRow = -1;
+    double darkest = 1e9;
+    for (int y = 0; y < logo.height; ++y) {
+        double sum = 0;
+        int count = 0;
+        for (int x = 0; x < logo.width; ++x)
+            if (logo.at(x, y) > 0) sum += logo.at(x, y), ++count;
+        if (count < 20) continue;  // serif tips only
+        if (top < 0) top = y;
+        bottom = y;
+        if (sum / count < darkest) darkest = sum / count, darkestRow = y;
+    }
+    ASSERT_GE(top, 0);
+    const double position = (darkestRow - top + 0.5) / (bottom - top + 1);
+    EXPECT_GT(position, 0.72) << "darkest row " << darkestRow << " of lettering " << top << ".." << bottom;
+}
+
+}  // namespace
