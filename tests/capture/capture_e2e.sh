@@ -26,6 +26,7 @@ for container in mp4 mkv; do
     env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=alsa "$@" "$file" 2>"$folder/err"
     check "$container exit code" 0 "$?"
     check "$container summary line" 1 "$(grep -c "^morvenhal: recorded $file: 600 frames, 10.00 s at 60 fps" "$folder/err")"
+    check "$container lines on standard error" 1 "$(wc -l <"$folder/err")"
     case $container in
     mp4) video=h264 sound=aac ;;
     mkv) video=ffv1 sound=flac ;;
