@@ -1,0 +1,169 @@
+// The real intro on Xvfb playing through SDL's PulseAudio back end into a sound server of the
+// test's own, as on a desktop: the sink's monitor must hold libmikmod's own rendering of the
+// embedded module, soon after the window appears, and then every 100 ms of it in turn.
+#include "platform/resources.h"
+#include "tests/pulse/monitor_recording.h"
+#include "tests/pulse/music_alignment.h"
+#include "tests/pulse/private_sound_server.h"
+#include "tests/pulse/spawned_process.h"
+#include "tests/support/module_render.h"
+#include "tests/support/xvfb_display.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include <mikmod.h>
+
+using namespace pulsetest;
+
+namespace {
+
+constexpr std::uint16_t introMode = DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX | DMODE_STEREO | DMODE_16BITS | DMODE_INTERP;
+constexpr std::size_t rate = 44100;          // frames a second
+constexpr std::size_t window = rate / 10;    // 100 ms
+constexpr std::size_t comparedWindows = 150;  // 15 s of music
+constexpr double latestStart = 1.5;          // s from the window appearing to the music
+constexpr int audible = 16;                  // sample magnitude that counts as sound
+
+struct Folder {
+    Folder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "morvenhal-pulse-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int onDisplay(const std::string& display, std::vector<std::string> argv, const std::string& stdoutPath = "/dev/null") {
+    Launch launch{std::move(argv), {"DISPLAY=" + display}, stdoutPath, "/dev/null"};
+    return runToEnd(launch, 10);
+}
+
+// Polls for the intro's window; false when none is shown within seconds.
+bool windowShown(const std::string& display, const std::string& scratch, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (onDisplay(display, {"xdotool", "search", "--onlyvisible", "--name", "^Morvenhal tIK - 2004$"}, scratch) ==
+                0 &&
+            !readAll(scratch).empty())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// Holds Escape on the intro's window: without a window manager the focus follows the pointer.
+void holdEscape(const std::string& display) {
+    onDisplay(display, {"xdotool", "mousemove", "10", "10", "keydown", "Escape"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    onDisplay(display, {"xdotool", "keyup", "Escape"});
+}
+
+StereoPcm referenceRendering(std::size_t frames) {
+    const platform::ResourceHandle module = platform::findResource(137, "RT_RCDATA");
+    if (!module) return {};
+    return testsupport::renderModule(platform::lockResource(module), platform::sizeofResource(module), rate, introMode,
+                                     frames);
+}
+
+struct ServerCase {
+    const char* name;
+    ServerKind kind;
+};
+
+// Names the case in test listings, rather than its bytes.
+void PrintTo(const ServerCase& c, std::ostream* out) { *out << c.name; }
+
+class DesktopSound : public ::testing::TestWithParam<ServerCase> {};
+
+TEST_P(DesktopSound, TheSinkPlaysTheModuleSoonAfterTheWindowAppearsAndWithoutAGap) {
+    Folder folder;
+    ASSERT_FALSE(folder.path.empty());
+    std::filesystem::create_directory(folder.path + "/server");
+    PrivateSoundServer server(GetParam().kind, folder.path + "/server");
+    ASSERT_TRUE(server.ready()) << server.failure;
+    std::cout << "sound server: " << server.serverName << "\n";
+    testsupport::XvfbDisplay display;
+    ASSERT_TRUE(display.running());
+
+    MonitorRecording recording(server.clientEnvironment(), folder.path + "/monitor.raw");
+    ASSERT_TRUE(recording.flowing(20)) << recording.errors();
+    std::vector<std::string> environment = server.clientEnvironment();
+    environment.insert(environment.end(), {"DISPLAY=" + display.name, "SDL_AUDIODRIVER=pulseaudio"});
+    SpawnedProcess intro({{INTRO}, environment, folder.path + "/stdout", folder.path + "/stderr"});
+    ASSERT_TRUE(windowShown(display.name, folder.path + "/window", 30)) << readAll(folder.path + "/stderr");
+    const std::size_t windowFrame = recording.frames();
+
+    // The sink plays in real time: wait for the start, the compared music and a margin.
+    const std::size_t needed = windowFrame + std::size_t((latestStart + 1) * rate) + comparedWindows * window;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (recording.frames() < needed) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the monitor recorded too little";
+        ASSERT_EQ(intro.waitForExit(0.2), -1) << "the intro ended early: " << readAll(folder.path + "/stderr");
+    }
+    holdEscape(display.name);
+    EXPECT_EQ(intro.waitForExit(10), 0);
+    EXPECT_EQ(readAll(folder.path + "/stderr"), "");
+    const StereoPcm played = recording.finish();
+
+    const StereoPcm expected = referenceRendering((comparedWindows + 20) * window);
+    ASSERT_FALSE(expected.empty());
+    const std::size_t expectedStart = firstLoudFrame(expected, audible);
+    ASSERT_LT(expectedStart, rate) << "the module starts with over a second of silence";
+
+    // The first sound placed exactly by the first 100 ms of music around it.
+    const std::size_t heard = firstLoudFrame(played, audible);
+    ASSERT_LT(heard, framesOf(played)) << "the monitor recorded only silence";
+    const std::optional<WindowMatch> first = bestMatch(played, heard, expected, expectedStart, window, window);
+    ASSERT_TRUE(first.has_value()) << "the music starts at the very edge of the recording";
+    ASSERT_GT(first->correlation, 0.9) << "what plays first is not the module's start";
+    const std::size_t musicStart = heard + std::size_t(first->shift);
+
+    const double startDelay = (double(musicStart) - double(expectedStart) - double(windowFrame)) / rate;
+    std::cout << "music started " << startDelay << " s after the window appeared\n";
+    EXPECT_LT(startDelay, latestStart);
+
+    const std::vector<WindowMatch> windows =
+        followWindows(played, musicStart, expected, expectedStart, window, comparedWindows, window / 10, audible);
+    double lowest = 1;
+    long earliest = 0, latest = 0;
+    for (const WindowMatch& w : windows) {
+        lowest = std::min(lowest, w.correlation);
+        earliest = std::min(earliest, w.shift);
+        latest = std::max(latest, w.shift);
+    }
+    std::cout << windows.size() << " windows of 100 ms: lowest correlation " << lowest << ", shifted " << earliest
+              << " to " << latest << " frames\n";
+    // A resampling server may move the best match by a fraction of a frame either way.
+    const std::optional<std::size_t> broken = firstBrokenWindow(windows, 0.9, 1);
+    EXPECT_EQ(broken, std::nullopt) << "at " << double(*broken) / 10 << " s of music the window lies "
+                                    << windows[*broken].shift << " frames off, correlation "
+                                    << windows[*broken].correlation;
+}
+
+const ServerCase servers[] = {
+    {"PulseAudio", ServerKind::PulseAudio},
+    {"PipeWire", ServerKind::PipeWire},
+};
+
+INSTANTIATE_TEST_SUITE_P(Servers, DesktopSound, ::testing::ValuesIn(servers),
+                         [](const ::testing::TestParamInfo<ServerCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,43 @@
+// A sound server of the test's own that speaks the PulseAudio protocol: PulseAudio itself or
+// PipeWire's pipewire-pulse. It lives in a private runtime folder, has no hardware, and plays
+// into a null sink "intro" (44,100 Hz stereo) that is the default sink; its monitor source,
+// "intro.monitor", gives back what was played.
+#pragma once
+
+#include "tests/pulse/spawned_process.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pulsetest {
+
+enum class ServerKind { PulseAudio, PipeWire };
+
+class PrivateSoundServer {
+public:
+    // folder must exist and be empty; it holds the runtime folder, the socket and the logs.
+    PrivateSoundServer(ServerKind kind, const std::string& folder);
+
+    bool ready() const { return failure.empty(); }
+    std::string failure;  // why it is not ready, with the server's log
+
+    // What a client needs to reach this server and no other.
+    std::vector<std::string> clientEnvironment() const;
+    // The server's own name and version, as `pactl info` reports them.
+    std::string serverName;
+
+private:
+    bool answers();
+    void addNullSink();
+    // Runs pactl against this server; whether it succeeded, and its standard output.
+    bool pactl(const std::vector<std::string>& arguments, std::string* output = nullptr);
+    std::string log() const;
+
+    std::string folder_;
+    std::string runtime_;
+    std::string socket_;  // the PulseAudio-protocol socket, inside runtime_
+    std::unique_ptr<SpawnedProcess> server_;
+};
+
+}  // namespace pulsetest
