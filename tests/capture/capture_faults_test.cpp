@@ -104,6 +104,8 @@ std::string field(const std::string& output, const std::string& name) {
 class UnwritableFilesystem : public ::testing::TestWithParam<FilesystemCase> {};
 
 TEST_P(UnwritableFilesystem, FailsAndLeavesTheOldFileAlone) {
+    if (runShell("unshare -rm true 2>&1 && echo private") != "private\n")
+        GTEST_SKIP() << "no private mount namespace here (unshare -rm refused)";
     RecordingFolder scratch;
     const std::string mountPoint = scratch.file("fs");
     const std::string script = "unshare -rm sh -c '"
