@@ -19,17 +19,27 @@ constexpr std::uint32_t streamBufferFlags =
     DSBCAPS_LOCSOFTWARE | DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_GLOBALFOCUS | DSBCAPS_GETCURRENTPOSITION2;
 constexpr std::uint32_t fallbackStreamBufferFlags = 0;
 
-// Driver state; all of it on the main thread, inside library calls.
-WindowHandle coopWindow = 0;
-std::int32_t fragmentCount = defaultFragmentCount;
-SoundDeviceHandle device = 0;
-SoundBufferHandle primaryBuffer = 0;
-SoundBufferHandle streamBuffer = 0;
-WaveFormat mixFormat{};
-std::uint32_t fragmentBytes = 0;    // 20 ms of sound
-std::uint32_t bufferBytes = 0;      // the stream buffer
-std::uint32_t halfBufferBytes = 0;  // the lead kept over the play cursor
-std::uint32_t writePos = 0;         // byte offset the mixer writes next; below bufferBytes
+// What the setters give; it outlives Exit.
+struct Settings {
+    WindowHandle coopWindow = 0;
+    std::int32_t fragmentCount = defaultFragmentCount;
+};
+
+// What Init makes and Exit ends.
+struct Stream {
+    SoundDeviceHandle device = 0;
+    SoundBufferHandle primaryBuffer = 0;
+    SoundBufferHandle streamBuffer = 0;
+    WaveFormat mixFormat{};
+    std::uint32_t fragmentBytes = 0;    // 20 ms of sound, in whole frames
+    std::uint32_t bufferBytes = 0;      // the stream buffer
+    std::uint32_t halfBufferBytes = 0;  // the lead kept over the play cursor
+    std::uint32_t writePos = 0;         // byte offset the mixer writes next; below bufferBytes
+};
+
+// All of it on the main thread, inside library calls.
+Settings settings;
+Stream stream;
 
 WaveFormat mixFormatFromSettings() {
     WaveFormat format{};
@@ -43,8 +53,10 @@ WaveFormat mixFormatFromSettings() {
     return format;
 }
 
+std::uint32_t wholeFrames(std::uint32_t bytes) { return bytes / stream.mixFormat.blockAlign * stream.mixFormat.blockAlign; }
+
 BufferDescription streamDescription(std::uint32_t flags) {
-    return {bufferDescriptionBytes, flags, fragmentCount * fragmentBytes, 0, &mixFormat};
+    return {bufferDescriptionBytes, flags, settings.fragmentCount * stream.fragmentBytes, 0, &stream.mixFormat};
 }
 
 // Silence over the whole stream buffer: 0 for 16-bit samples, 0x80 for the mixer's unsigned
@@ -52,32 +64,42 @@ BufferDescription streamDescription(std::uint32_t flags) {
 bool clearStreamBuffer() {
     void* memory = nullptr;
     std::uint32_t locked = 0;
-    if (!soundDevice().lock(streamBuffer, 0, bufferBytes, memory, locked)) return false;
-    std::memset(memory, mixFormat.bitsPerSample == 8 ? 0x80 : 0, locked);
-    soundDevice().unlock(streamBuffer, memory, locked);
+    if (!soundDevice().lock(stream.streamBuffer, 0, stream.bufferBytes, memory, locked)) return false;
+    std::memset(memory, stream.mixFormat.bitsPerSample == 8 ? 0x80 : 0, locked);
+    soundDevice().unlock(stream.streamBuffer, memory, locked);
     return true;
 }
 
 // The mixer renders n bytes into the stream buffer at writePos, in the locked memory itself.
 // False when there is no stream buffer or its range cannot be locked; writePos is not moved.
 bool DsRaw_MixChunk(std::uint32_t n) {
-    if (!streamBuffer) return false;
+    if (!stream.streamBuffer) return false;
     void* memory = nullptr;
     std::uint32_t locked = 0;
-    if (!soundDevice().lock(streamBuffer, writePos, n, memory, locked)) return false;
+    if (!soundDevice().lock(stream.streamBuffer, stream.writePos, n, memory, locked)) return false;
     VC_WriteBytes(static_cast<SBYTE*>(memory), locked);
-    soundDevice().unlock(streamBuffer, memory, locked);
+    soundDevice().unlock(stream.streamBuffer, memory, locked);
     return true;
 }
 
 // One fragment at writePos, cut at the buffer's end so no write crosses it (only an odd
 // fragmentCount puts a fragment across the end); the write that reaches the end wraps writePos
-// to 0. A fragment that could not be locked is tried again at the same place next time.
-void mixFragment() {
-    const std::uint32_t n = std::min(fragmentBytes, bufferBytes - writePos);
-    if (!DsRaw_MixChunk(n)) return;
-    writePos += n;
-    if (writePos >= bufferBytes) writePos = 0;
+// to 0. False when it could not be locked: it is tried again at the same place next time.
+bool mixFragment() {
+    const std::uint32_t n = std::min(stream.fragmentBytes, stream.bufferBytes - stream.writePos);
+    if (!DsRaw_MixChunk(n)) return false;
+    stream.writePos += n;
+    if (stream.writePos >= stream.bufferBytes) stream.writePos = 0;
+    return true;
+}
+
+// The write position lies less than half a buffer ahead of the play cursor, counted forward
+// around the buffer.
+bool leadIsShort(std::uint32_t playCursor) {
+    const std::uint32_t writePos = stream.writePos, half = stream.halfBufferBytes;
+    // writePos has wrapped to the start and the play cursor has not yet.
+    if (playCursor > writePos) return playCursor > writePos + half;
+    return writePos < playCursor + half;
 }
 
 // A device step of Init failed. The reason the user is shown is the library's error number, so it
@@ -89,54 +111,58 @@ int deviceStepFailed() {
 
 }  // namespace
 
-void DsRaw_SetWindow(WindowHandle window) { coopWindow = window; }
+void DsRaw_SetWindow(WindowHandle window) { settings.coopWindow = window; }
 
-void DsRaw_SetBufferFragments(std::int32_t count) { fragmentCount = count > 0 ? count : defaultFragmentCount; }
+void DsRaw_SetBufferFragments(std::int32_t count) {
+    settings.fragmentCount = count > 0 ? count : defaultFragmentCount;
+}
 
 BOOL DsRaw_IsPresent() {
-    device = soundDevice().createDevice();
-    if (!device) return 0;
-    soundDevice().release(device);
-    device = 0;
+    stream.device = soundDevice().createDevice();
+    if (!stream.device) return 0;
+    soundDevice().release(stream.device);
+    stream.device = 0;
     return 1;
 }
 
 int DsRaw_Init() {
     SoundDevice& sound = soundDevice();
-    if (!coopWindow) coopWindow = windowSystem().foregroundWindow();
-    if (!device) {
-        device = sound.createDevice();
-        if (!device || !sound.setCooperativeLevel(device, coopWindow, DSSCL_PRIORITY)) return deviceStepFailed();
-    }
-    mixFormat = mixFormatFromSettings();
-    if (!primaryBuffer) {
-        primaryBuffer = sound.createBuffer(device, {bufferDescriptionBytes, DSBCAPS_PRIMARYBUFFER, 0, 0, nullptr});
-        if (!primaryBuffer || !sound.setFormat(primaryBuffer, mixFormat) ||
-            !sound.play(primaryBuffer, DSBPLAY_LOOPING))
+    if (!settings.coopWindow) settings.coopWindow = windowSystem().foregroundWindow();
+    if (!stream.device) {
+        stream.device = sound.createDevice();
+        if (!stream.device || !sound.setCooperativeLevel(stream.device, settings.coopWindow, DSSCL_PRIORITY))
             return deviceStepFailed();
     }
-    fragmentBytes = mixFormat.avgBytesPerSec / fragmentsPerSecond;
-    BufferDescription description = streamDescription(streamBufferFlags);
-    streamBuffer = sound.createBuffer(device, description);
-    if (!streamBuffer) {
-        description = streamDescription(fallbackStreamBufferFlags);
-        streamBuffer = sound.createBuffer(device, description);
-        if (!streamBuffer) return deviceStepFailed();
+    stream.mixFormat = mixFormatFromSettings();
+    if (!stream.primaryBuffer) {
+        stream.primaryBuffer =
+            sound.createBuffer(stream.device, {bufferDescriptionBytes, DSBCAPS_PRIMARYBUFFER, 0, 0, nullptr});
+        if (!stream.primaryBuffer || !sound.setFormat(stream.primaryBuffer, stream.mixFormat) ||
+            !sound.play(stream.primaryBuffer, DSBPLAY_LOOPING))
+            return deviceStepFailed();
     }
-    bufferBytes = description.bufferBytes;
+    // Whole frames, as the half below: at a rate that is not a multiple of 50 Hz a plain fiftieth
+    // of a second would start every other fragment inside a frame.
+    stream.fragmentBytes = wholeFrames(stream.mixFormat.avgBytesPerSec / fragmentsPerSecond);
+    BufferDescription description = streamDescription(streamBufferFlags);
+    stream.streamBuffer = sound.createBuffer(stream.device, description);
+    if (!stream.streamBuffer) {
+        description = streamDescription(fallbackStreamBufferFlags);
+        stream.streamBuffer = sound.createBuffer(stream.device, description);
+        if (!stream.streamBuffer) return deviceStepFailed();
+    }
+    stream.bufferBytes = description.bufferBytes;
     // Half the buffer, down to a whole frame: with an odd fragmentCount and an odd number of
     // frames per fragment the plain half would put every later write in the middle of a frame.
-    halfBufferBytes = (bufferBytes >> 1) / mixFormat.blockAlign * mixFormat.blockAlign;
+    stream.halfBufferBytes = wholeFrames(stream.bufferBytes >> 1);
     if (!clearStreamBuffer()) return deviceStepFailed();
     return VC_Init();
 }
 
 void DsRaw_Exit() {
     // The buffers go with the device.
-    if (device) soundDevice().release(device);
-    device = 0;
-    primaryBuffer = 0;
-    streamBuffer = 0;
+    if (stream.device) soundDevice().release(stream.device);
+    stream = Stream{};
     VC_Exit();
 }
 
@@ -144,32 +170,32 @@ int DsRaw_Reset() { return 1; }
 
 int DsRaw_PlayStart() {
     const int started = VC_PlayStart();
-    writePos = 0;
-    DsRaw_MixChunk(halfBufferBytes);
-    writePos = halfBufferBytes;
+    stream.writePos = 0;
+    DsRaw_MixChunk(stream.halfBufferBytes);
+    stream.writePos = stream.halfBufferBytes;
     // Rewound by PlayStop or new, so it plays from 0.
-    if (streamBuffer) soundDevice().play(streamBuffer, DSBPLAY_LOOPING);
+    if (stream.streamBuffer) soundDevice().play(stream.streamBuffer, DSBPLAY_LOOPING);
     return started;
 }
 
 void DsRaw_PlayStop() {
-    if (streamBuffer) {
+    if (stream.streamBuffer) {
         clearStreamBuffer();  // while it still plays
-        soundDevice().setCurrentPosition(streamBuffer, 0);
-        soundDevice().stop(streamBuffer);
+        soundDevice().setCurrentPosition(stream.streamBuffer, 0);
+        soundDevice().stop(stream.streamBuffer);
     }
     VC_PlayStop();
 }
 
+// While the caller keeps pace this writes one fragment when the lead is short. A caller that fell
+// behind gets as many fragments as make the lead half a buffer again, in this one call: the
+// device plays silence where nothing fresh was written, so the sooner the better. The count is
+// bounded by the fragments the buffer holds (and the piece cut at its end).
 void DsRaw_Update() {
     std::uint32_t playCursor = 0, deviceWriteCursor = 0;
-    if (!soundDevice().getCurrentPosition(streamBuffer, playCursor, deviceWriteCursor)) return;
-    if (playCursor > writePos) {
-        // writePos has wrapped to the start and the play cursor has not yet.
-        if (playCursor > writePos + halfBufferBytes) mixFragment();
-    } else if (writePos < playCursor + halfBufferBytes) {
-        mixFragment();
-    }
+    if (!soundDevice().getCurrentPosition(stream.streamBuffer, playCursor, deviceWriteCursor)) return;
+    for (std::int32_t n = 0; n <= settings.fragmentCount && leadIsShort(playCursor); ++n)
+        if (!mixFragment()) return;
 }
 
 MDRIVER DsRawDriver = {

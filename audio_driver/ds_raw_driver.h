@@ -1,5 +1,5 @@
 // DsRawDriver: the libmikmod output driver that keeps a looping stream buffer of the sound device
-// filled half a buffer ahead of its play cursor, one 20 ms fragment per update.
+// filled half a buffer ahead of its play cursor, in 20 ms fragments.
 #pragma once
 
 #include "platform/window_messages.h"
@@ -22,4 +22,4 @@ void DsRaw_Exit();
 int DsRaw_Reset();       // 1; the library never calls it here
 int DsRaw_PlayStart();   // the mixer's start result
 void DsRaw_PlayStop();
-void DsRaw_Update();     // mixes at most one fragment
+void DsRaw_Update();     // one fragment while the caller keeps pace; a caller behind catches up

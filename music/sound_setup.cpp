@@ -2,6 +2,7 @@
 #include "music/sound_setup.h"
 
 #include "audio_driver/ds_raw_driver.h"
+#include "music/module_loaders.h"
 #include "platform/window.h"
 
 #include <algorithm>
@@ -22,14 +23,6 @@ std::uint16_t outputMode(int stereo, int bits16, int interpolate) {
     return mode;
 }
 
-// The library appends a loader to its list without looking, so registering the same loader twice
-// turns the list into a loop; the loaders go in only when the list is still empty.
-void registerAllLoadersOnce() {
-    CHAR* registered = MikMod_InfoLoader();
-    if (!registered) MikMod_RegisterAllLoaders();
-    MikMod_free(registered);
-}
-
 }  // namespace
 
 int Sound_Setup(std::uint16_t mixFreq, int stereo, int bits16, int interpolate, std::uint8_t musicVoices,
@@ -38,7 +31,7 @@ int Sound_Setup(std::uint16_t mixFreq, int stereo, int bits16, int interpolate, 
     // so all of them come first.
     DsRaw_SetBufferFragments(bufferFragments);
     MikMod_RegisterDriver(&DsRawDriver);  // the library ignores a second registration
-    registerAllLoadersOnce();
+    Sound_RegisterLoadersOnce();
     md_mixfreq = mixFreq ? mixFreq : defaultMixFreq;
     md_mode = outputMode(stereo, bits16, interpolate);
     DsRaw_SetWindow(platform::windowSystem().activeWindow());

@@ -62,6 +62,10 @@ public:
                       std::uint32_t& lockedBytes) = 0;
     virtual bool unlock(SoundBufferHandle buffer, void* memory, std::uint32_t lockedBytes) = 0;
     virtual bool setCurrentPosition(SoundBufferHandle buffer, std::uint32_t playCursor) = 0;
+    // How often the stream buffer ran out of freshly written sound and played silence instead.
+    // The buffer never plays again what it has already played: its play cursor waits at the end
+    // of what was written.
+    virtual std::uint32_t underRuns(SoundBufferHandle buffer) = 0;
     // Frees the device together with every buffer made from it.
     virtual void release(SoundDeviceHandle device) = 0;
 };
@@ -69,5 +73,19 @@ public:
 SoundDevice& soundDevice();
 // Tests steer a double; nullptr restores the SDL sound device.
 void installSoundDevice(SoundDevice* device);
+
+// The SDL output is opened once, by the first createDevice, and stays open when the device is
+// released, so the driver's probing does not reopen it. It closes at exit by itself, whatever
+// ends the process (exit from any thread's handler, a return from main without shutdown), before
+// anything SDL's audio thread reads is freed. closeSoundOutput closes it earlier (tests that
+// read a capture): main thread, with no device open.
+void closeSoundOutput();
+
+// Silences the output for good, for a process about to end at once (_exit after a signal or a
+// lost display). Async-signal-safe, callable from any thread, with or without an open device,
+// any number of times. When it returns, SDL's audio callback hands SDL only silence and reads
+// nothing the main thread may free; it takes no lock, so a main thread stopped inside a ring
+// lock cannot hold it up.
+void haltSoundOutput() noexcept;
 
 }  // namespace platform

@@ -40,10 +40,7 @@ public:
         if (b == stream) {
             played += (play + ringBytes - lastCursor) % ringBytes;
             lastCursor = play;
-            const std::int64_t lead = mixed - played;
-            lowestLead = std::min(lowestLead, lead);
-            if (lead < 0 && !behind) ++underRuns;
-            behind = lead < 0;
+            lowestLead = std::min(lowestLead, mixed - played);
             ++readings;
         }
         return true;
@@ -68,16 +65,21 @@ public:
         if (ok && b == stream) {
             mixed = played = 0;
             lastCursor = position;
-            behind = false;
         }
         return ok;
     }
-    void release(platform::SoundDeviceHandle d) override { real.release(d); }
+    // The device counts the times it ran out of fresh sound and played silence.
+    std::uint32_t underRuns(platform::SoundBufferHandle b) override { return real.underRuns(b); }
+    void release(platform::SoundDeviceHandle d) override {
+        if (stream) deviceUnderRuns += real.underRuns(stream);
+        stream = 0;
+        real.release(d);
+    }
 
     void report() const {
         std::printf("readings %llu\n", static_cast<unsigned long long>(readings));
         std::printf("lowest lead %.1f ms\n", readings ? double(lowestLead) / bytesPerMillisecond : 0.0);
-        std::printf("under-runs %d\n", underRuns);
+        std::printf("under-runs %u\n", deviceUnderRuns);
         std::printf("mixed %.1f s\n", double(totalMixed) / bytesPerMillisecond / 1000.0);
     }
 
@@ -89,9 +91,8 @@ private:
     std::int64_t mixed = 0;   // bytes written ahead since the last rewind
     std::int64_t played = 0;  // bytes the play cursor moved since then
     std::int64_t totalMixed = 0;
-    bool behind = false;  // the play cursor is past the mixed data
     std::int64_t lowestLead = std::numeric_limits<std::int64_t>::max();
-    int underRuns = 0;
+    std::uint32_t deviceUnderRuns = 0;
     std::uint64_t readings = 0;
 };
 

@@ -14,8 +14,8 @@ namespace {
 constexpr std::uint32_t fragmentBytes = 3528;  // 20 ms at 44,100 Hz, stereo, 16-bit
 constexpr std::uint32_t ringBytes = 16 * fragmentBytes;
 
-// A stream ring in plain memory whose play cursor sits where the last write ended, so every
-// Update finds the write position at the play cursor and mixes.
+// A stream ring in plain memory whose play cursor sits one fragment short of half a ring behind
+// where the last write ended, so every Update finds the lead one fragment short and mixes one.
 class PlainRingDevice final : public platform::SoundDevice {
 public:
     platform::SoundDeviceHandle createDevice() override { return 1; }
@@ -32,7 +32,7 @@ public:
     bool play(platform::SoundBufferHandle, std::uint32_t) override { return true; }
     bool stop(platform::SoundBufferHandle) override { return true; }
     bool getCurrentPosition(platform::SoundBufferHandle, std::uint32_t& play, std::uint32_t& write) override {
-        play = write = writeEnd;
+        play = write = (writeEnd + ringBytes / 2 + fragmentBytes) % ringBytes;
         return true;
     }
     bool lock(platform::SoundBufferHandle, std::uint32_t offset, std::uint32_t bytes, void*& memory,
@@ -47,6 +47,7 @@ public:
         writeEnd = position;
         return true;
     }
+    std::uint32_t underRuns(platform::SoundBufferHandle) override { return 0; }
     void release(platform::SoundDeviceHandle) override {}
 
 private:

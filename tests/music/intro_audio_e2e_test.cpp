@@ -1,15 +1,16 @@
 // The real intro under Xvfb: what its sound device plays, captured through SDL's disk audio
-// driver, against libmikmod's own rendering of the embedded module; and its end without a device.
+// driver, against libmikmod's own rendering of the embedded module (every frame played is the
+// mixer's, in order, or silence); and its end without a device.
 #include "platform/resources.h"
 #include "tests/music/intro_process.h"
+#include "tests/music/played_sound.h"
 #include "tests/support/module_render.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -21,18 +22,12 @@ namespace {
 
 constexpr std::uint16_t introMode = DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX | DMODE_STEREO | DMODE_16BITS | DMODE_INTERP;
 constexpr std::size_t rate = 44100;          // frames a second
-constexpr std::size_t bytesPerSecond = rate * 4;
 constexpr std::size_t comparedSeconds = 20;
 
 std::vector<std::int16_t> samplesOf(const std::string& bytes) {
     std::vector<std::int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
-}
-
-std::size_t firstSound(const std::vector<std::int16_t>& samples) {
-    return std::size_t(std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; }) -
-                       samples.begin());
 }
 
 // Holds Escape on the intro's window: without a window manager the focus follows the pointer.
@@ -49,39 +44,39 @@ TEST(IntroAudioEndToEnd, PlaysTheEmbeddedModuleSampleForSampleAsLibmikmodRenders
     const std::string capture = dir.path + "/played.raw";
     ChildProcess intro(INTRO, {"DISPLAY=" + display.name, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture},
                        dir.path + "/stdout", dir.path + "/stderr");
+    const platform::ResourceHandle module = platform::findResource(137, "RT_RCDATA");
+    ASSERT_NE(module, nullptr);
+    const std::vector<std::int16_t> expected = renderModule(platform::lockResource(module),
+                                                            platform::sizeofResource(module), 44100, introMode,
+                                                            comparedSeconds * rate);
+    ASSERT_EQ(expected.size(), comparedSeconds * rate * 2);
 
-    // The disk driver plays in real time: wait for the lead-in and 20 s of music and a margin.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    const auto captured = [&] {
-        std::error_code missing;
-        const auto size = std::filesystem::file_size(capture, missing);
-        return missing ? 0 : size;
-    };
-    while (captured() < (comparedSeconds + 3) * bytesPerSecond) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the intro played too little";
-        ASSERT_EQ(intro.waitForExit(0.2), -1) << "the intro ended early: " << readFile(dir.path + "/stderr");
+    // The disk driver plays in real time, and a slow machine (an instrumented build on two busy
+    // cores) may leave it without fresh sound for a while: it then plays silence. So the capture
+    // is read until the 20 s of music are all in it, in order; silence in between is counted,
+    // any other difference ends the test.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(70);
+    PlayedSound heard;
+    for (;;) {
+        std::string bytes = readFile(capture);
+        bytes.resize(bytes.size() / 4 * 4);  // whole frames only; the driver may be mid-write
+        heard = comparePlayed(expected, samplesOf(bytes));
+        if (heard.departed || heard.matched == expected.size() / 2) break;
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+            << "the intro played " << double(heard.matched) / rate << " s of the music in time";
+        ASSERT_EQ(intro.waitForExit(0.5), -1) << "the intro ended early: " << readFile(dir.path + "/stderr");
     }
     holdEscape(display.name);
     EXPECT_EQ(intro.waitForExit(10), 0);
     EXPECT_EQ(readFile(dir.path + "/stderr"), "");
 
-    const std::vector<std::int16_t> played = samplesOf(readFile(capture));
-    const platform::ResourceHandle module = platform::findResource(137, "RT_RCDATA");
-    ASSERT_NE(module, nullptr);
-    const std::vector<std::int16_t> expected = renderModule(platform::lockResource(module),
-                                                            platform::sizeofResource(module), 44100, introMode,
-                                                            (comparedSeconds + 2) * rate);
-    ASSERT_FALSE(expected.empty());
-
-    // Silence first (the device runs before the music starts), then the song from its first tick.
-    const std::size_t start = firstSound(played), expectedStart = firstSound(expected);
-    ASSERT_LT(expectedStart, rate * 2) << "the module starts with over a second of silence";
-    ASSERT_GE(played.size(), start + comparedSeconds * rate * 2) << "music started after " << start / 2 << " frames";
-    const std::size_t compared = comparedSeconds * rate * 2 - expectedStart;
-    const auto mismatch = std::mismatch(expected.begin() + expectedStart, expected.begin() + expectedStart + compared,
-                                        played.begin() + start);
-    const std::size_t equal = std::size_t(mismatch.first - (expected.begin() + expectedStart));
-    EXPECT_EQ(equal, compared) << "first difference after " << double(equal) / 2 / rate << " s";
+    EXPECT_FALSE(heard.departed) << "after " << double(heard.matched) / rate << " s of the music, played frame "
+                                 << heard.departure << " is neither the next one nor silence";
+    // Silence the device had to play for want of fresh sound, for the record.
+    RecordProperty("inserted_silence_frames", int(heard.insertedSilence));
+    RecordProperty("silence_spells", int(heard.silenceSpells));
+    std::printf("inserted silence: %zu frames (%.1f ms) in %zu spells\n", heard.insertedSilence,
+                1000.0 * double(heard.insertedSilence) / rate, heard.silenceSpells);
 }
 
 struct NoDeviceCase {

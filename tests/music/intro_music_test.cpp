@@ -41,7 +41,7 @@ protected:
             ASSERT_LT(pass, 100) << "the loop did not end";
             // Each pass's update has read the play cursor by its sleep; let it move on.
             updatesBySleep.push_back(int(sound.calls("getCurrentPosition").size()));
-            sound.playCursor = (sound.playCursor + 3528) % 56448;
+            sound.setPlayCursor((sound.playCursor() + 3528) % 56448);
             if (pass == escapePass) windows.queue.push_back({WindowSystemDouble::window, WM_KEYDOWN, VK_ESCAPE, 0});
         };
     }

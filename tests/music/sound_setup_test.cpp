@@ -1,5 +1,6 @@
 #include "music/sound_setup.h"
 
+#include "music/module_loaders.h"
 #include "music/resource_reader.h"
 #include "platform/resources.h"
 #include "tests/support/sound_device_double.h"
@@ -129,6 +130,36 @@ TEST_F(SoundSetupTest, AFailedSetUpLeavesTheLibrarysReasonAndNothingOpen) {
         EXPECT_FALSE(sound.deviceOpen);
         EXPECT_TRUE(sound.calls("play stream").empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string registeredLoaders() {
+    CHAR* list = MikMod_InfoLoader();
+    const std::string loaders = list ? list : "";
+    MikMod_free(list);
+    return loaders;
+}
+
+// A second registration of the same loaders would tie the library's list into a loop, and the
+// listing below would never end.
+TEST(ModuleLoaders, RegisteringThemAgainLeavesTheLibrarysListAsItIs) {
+    Sound_RegisterLoadersOnce();
+    const std::string loaders = registeredLoaders();
+    EXPECT_NE(loaders.find("MOD (31 instruments)"), std::string::npos) << loaders;
+    Sound_RegisterLoadersOnce();
+    EXPECT_EQ(registeredLoaders(), loaders);
+}
+
+TEST_F(SoundSetupTest, TheLibraryListsTheDriverUnderItsAliasAndVersion) {
+    setUp(44100, 1, 1, 1, 32, 32, 16);
+    EXPECT_GT(MikMod_DriverFromAlias(const_cast<CHAR*>("dsRaw")), 0);
+    CHAR* drivers = MikMod_InfoDriver();
+    ASSERT_NE(drivers, nullptr);
+    EXPECT_NE(std::string(drivers).find("DirectSound Raw Driver v1.2 - by "), std::string::npos) << drivers;
+    MikMod_free(drivers);
 }
 
 }  // namespace

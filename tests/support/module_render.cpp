@@ -1,6 +1,8 @@
 // libmikmod's software mixer driven straight through VC_WriteBytes, for tests.
 #include "tests/support/module_render.h"
 
+#include "music/module_loaders.h"
+
 #include <stdexcept>
 
 namespace testsupport {
@@ -51,17 +53,6 @@ MDRIVER renderDriver = {
     VC_VoiceRealVolume,
 };
 
-// libmikmod lists its loaders in one chain per process, and MikMod_RegisterAllLoaders
-// run a second time ties that chain into a loop (the next load never returns). So the
-// loaders are registered here only when nobody, the intro's Sound_Setup included, has
-// registered any yet.
-void registerLoadersOnce() {
-    CHAR* loaders = MikMod_InfoLoader();
-    const bool none = loaders == nullptr || loaders[0] == '\0';
-    MikMod_free(loaders);
-    if (none) MikMod_RegisterAllLoaders();
-}
-
 void registerDriverOnce() {
     static bool registered = false;
     if (registered) return;
@@ -82,7 +73,7 @@ ModuleRender::ModuleRender(const void* bytes, std::size_t size, std::uint16_t mi
     : channels_(mode & DMODE_STEREO ? 2 : 1) {
     if (!(mode & DMODE_16BITS)) throw std::invalid_argument("ModuleRender renders 16-bit samples only");
     registerDriverOnce();
-    registerLoadersOnce();
+    Sound_RegisterLoadersOnce();  // as the intro's Sound_Setup does, in either order
     md_mixfreq = mixFreq;
     md_mode = mode;
     const UWORD previousDevice = md_device;

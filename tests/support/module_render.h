@@ -23,9 +23,8 @@ namespace testsupport {
 // (libmikmod's mixer ramps a starting voice's volume per call).
 // libmikmod is one global library: only one ModuleRender may exist at a time, on
 // one thread, and nothing else may hold libmikmod initialised meanwhile. The loaders
-// are registered on first use unless some are already; a test that also runs code
-// calling MikMod_RegisterAllLoaders (the intro's Sound_Setup) must run that first,
-// because libmikmod hangs when that call is made twice in one process.
+// are registered through Sound_RegisterLoadersOnce, as the intro's Sound_Setup does, so
+// the two may run in one process in either order.
 class ModuleRender {
 public:
     ModuleRender(const void* bytes, std::size_t size, std::uint16_t mixFreq, std::uint16_t mode);

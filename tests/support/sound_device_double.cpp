@@ -1,5 +1,7 @@
 #include "tests/support/sound_device_double.h"
 
+#include <algorithm>
+
 using namespace platform;
 
 namespace testsupport {
@@ -40,12 +42,14 @@ SoundBufferHandle SoundDeviceDouble::createBuffer(SoundDeviceHandle target, cons
         return primaryBuffer;
     }
     if (!step("createStreamBuffer", std::to_string(description.flags)) || target != device || !deviceOpen ||
-        !description.format || description.bufferBytes == 0 || !ring.empty())
+        !description.format || description.bufferBytes == 0 || ring)
         return 0;
     streamDescription = description;
     streamFormat = *description.format;
     streamDescription.format = &streamFormat;
-    ring.assign(description.bufferBytes, 0xA5);  // not silence: a test sees what was written
+    silence = streamFormat.bitsPerSample == 8 ? 0x80 : 0;
+    ring = std::make_unique<SoundRing>(description.bufferBytes, silence);
+    std::fill(ring->data(), ring->data() + ring->size(), std::uint8_t(0xA5));
     return streamBuffer;
 }
 
@@ -70,37 +74,52 @@ bool SoundDeviceDouble::stop(SoundBufferHandle buffer) {
 
 bool SoundDeviceDouble::getCurrentPosition(SoundBufferHandle buffer, std::uint32_t& play, std::uint32_t& write) {
     if (!step("getCurrentPosition") || buffer != streamBuffer || !hasStream()) return false;
-    play = playCursor;
-    write = playCursor;
+    play = ring->playCursor();
+    write = play;
     return true;
 }
 
 bool SoundDeviceDouble::lock(SoundBufferHandle buffer, std::uint32_t offset, std::uint32_t bytes, void*& memory,
                              std::uint32_t& lockedBytes) {
     if (!step("lock", std::to_string(offset) + " " + std::to_string(bytes)) || buffer != streamBuffer ||
-        !hasStream() || locked || offset >= ring.size() || bytes > ring.size() - offset)
+        !hasStream() || locked || offset >= ring->size() || bytes > ring->size() - offset)
         return false;
     locked = true;
     lockedOffset = offset;
-    memory = ring.data() + offset;
+    memory = ring->data() + offset;
     lockedBytes = bytes;
     return true;
 }
 
 bool SoundDeviceDouble::unlock(SoundBufferHandle buffer, void* memory, std::uint32_t lockedBytes) {
     if (!step("unlock", std::to_string(lockedOffset) + " " + std::to_string(lockedBytes)) || buffer != streamBuffer ||
-        !locked || memory != ring.data() + lockedOffset)
+        !locked || memory != ring->data() + lockedOffset)
         return false;
+    ring->wrote(lockedOffset, lockedBytes);
     locked = false;
     return true;
 }
 
 bool SoundDeviceDouble::setCurrentPosition(SoundBufferHandle buffer, std::uint32_t position) {
     if (!step("setCurrentPosition", std::to_string(position)) || buffer != streamBuffer || !hasStream() ||
-        position >= ring.size())
+        position >= ring->size())
         return false;
-    playCursor = position;
+    ring->moveCursor(position);
     return true;
+}
+
+std::uint32_t SoundDeviceDouble::underRuns(SoundBufferHandle buffer) {
+    return buffer == streamBuffer && ring ? ring->underRuns() : 0;
+}
+
+void SoundDeviceDouble::play(std::uint32_t bytes) {
+    const std::size_t at = played.size();
+    played.resize(at + bytes, silence);
+    if (ring && streamPlaying) ring->play(played.data() + at, bytes);
+}
+
+void SoundDeviceDouble::setPlayCursor(std::uint32_t offset) {
+    if (ring) ring->moveCursor(offset);
 }
 
 void SoundDeviceDouble::release(SoundDeviceHandle target) {
@@ -109,7 +128,7 @@ void SoundDeviceDouble::release(SoundDeviceHandle target) {
     primaryMade = false;
     streamPlaying = false;
     locked = false;
-    ring.clear();
+    ring.reset();
 }
 
 }  // namespace testsupport

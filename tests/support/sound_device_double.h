@@ -1,10 +1,13 @@
-// A sound device a test steers: it sets the play cursor, reads the stream ring, refuses any
-// step, and sees every call in a log.
+// A sound device a test steers: it plays the stream ring as the real device does (a SoundRing:
+// fresh sound only, silence and an under-run where none is left) or sets its play cursor, reads
+// the ring, refuses any step, and sees every call in a log.
 #pragma once
 
 #include "platform/sound_device.h"
+#include "platform/sound_ring.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,15 +28,25 @@ public:
     // A call fails when its step or its whole log entry is in here.
     std::set<std::string> refused;
 
-    std::uint32_t playCursor = 0;        // what getCurrentPosition reports
-    std::vector<std::uint8_t> ring;      // the stream buffer's bytes
+    // The stream buffer, while one exists; its bytes start as 0xA5, not silence, so a test sees
+    // what was written.
+    std::unique_ptr<platform::SoundRing> ring;
     bool streamPlaying = false;
+    std::vector<std::uint8_t> played;  // what play() handed out, in order
     bool deviceOpen = false;             // created and not yet released
     platform::WindowHandle cooperativeWindow = 0;
     std::uint32_t cooperativeLevel = 0;
     platform::WaveFormat outputFormat{};              // given to the primary buffer
     platform::BufferDescription streamDescription{};  // of the stream buffer made
     platform::WaveFormat streamFormat{};
+
+    // The device plays bytes of the stream ring from its cursor, as the output would while the
+    // stream buffer plays (silence while it is stopped), appending them to played.
+    void play(std::uint32_t bytes);
+    // Moves the play cursor as if the device were there now, with what was written up to the old
+    // end still fresh.
+    void setPlayCursor(std::uint32_t offset);
+    std::uint32_t playCursor() const { return ring ? ring->playCursor() : 0; }
 
     // The log entries that begin with prefix, in order.
     std::vector<std::string> calls(const std::string& prefix) const;
@@ -52,6 +65,7 @@ public:
               std::uint32_t& lockedBytes) override;
     bool unlock(platform::SoundBufferHandle buffer, void* memory, std::uint32_t lockedBytes) override;
     bool setCurrentPosition(platform::SoundBufferHandle buffer, std::uint32_t position) override;
+    std::uint32_t underRuns(platform::SoundBufferHandle buffer) override;
     void release(platform::SoundDeviceHandle device) override;
 
     // Installs itself for the test's lifetime.
@@ -60,10 +74,11 @@ public:
 
 private:
     bool step(const std::string& name, const std::string& arguments = "");
-    bool hasStream() const { return deviceOpen && !ring.empty(); }
+    bool hasStream() const { return deviceOpen && ring; }
     bool primaryMade = false;
     bool locked = false;
     std::uint32_t lockedOffset = 0;
+    std::uint8_t silence = 0;  // of the stream's format
 };
 
 }  // namespace testsupport
