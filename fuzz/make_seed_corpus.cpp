@@ -56,5 +56,21 @@ int main(int argc, char** argv) {
     write(root + "/picture/checker_5x3.bmp", fixtures::bmpPicture(5, 3, checker));
     write(root + "/picture/orange_16.jpg", fixtures::jpegPicture(16, 16, Rgb{240, 130, 20}));
     write(root + "/picture/grey_8x24.jpg", fixtures::jpegPicture(8, 24, Rgb{90, 90, 90}));
+    write(root + "/picture/alpha_6x5.png", fixtures::pngPicture(6, 5, [](int x, int y) {
+              return fixtures::Rgba{std::uint8_t(40 * x), std::uint8_t(50 * y), 7, std::uint8_t(x * 51)};
+          }));
+    write(root + "/picture/gif_4x3_on_9x7_screen.gif",
+          fixtures::gifOnScreen(fixtures::gifPicture(4, 3, checker), 9, 7, 3, 2, 1));
+    // A colour map carried by a true-colour file, and rows stored top row first.
+    Bytes mapped(3 * 2, 0x55);
+    mapped.insert(mapped.end(), pixels.begin(), pixels.end());
+    Bytes mappedTga = fixtures::tgaFile(2, 2, 2, 24, mapped);
+    mappedTga[1] = 1;
+    mappedTga[5] = 2;   // two entries
+    mappedTga[7] = 24;  // of 24 bits
+    write(root + "/tga/raw24_colour_map.tga", mappedTga);
+    Bytes topFirst = fixtures::tgaFile(10, 4, 2, 24, packets(3));
+    topFirst[17] = 0x20;
+    write(root + "/tga/rle24_top_row_first.tga", topFirst);
     return 0;
 }

@@ -1,36 +1,28 @@
-// Fuzzes the picture path without GL: decode, size in HIMETRIC and back, draw, key.
-#include "platform/picture.h"
+// Fuzzes the picture path without GL: screening, the budget, decoding, stretching, keying.
+#include "textures/picture_bitmap.h"
 #include "textures/pixel_conversion.h"
 
-#include <algorithm>
-#include <vector>
-
-namespace {
+#include <initializer_list>
 
 // Keeps drawing cheap; the sizing rule is tested elsewhere.
 constexpr int maxSide = 256;
 
-int pixels(int himetric) {
-    return platform::mulDiv(himetric, platform::screenPixelsPerInch, platform::himetricPerInch);
-}
-
-}  // namespace
-
-// SDL keeps one error-message buffer per thread for the thread's whole life; have it made
-// before the first input, so that the leak check does not count it against one.
+// SDL keeps one error-message buffer per thread for the thread's whole life; have it made by
+// a BMP its reader refuses before the first input, so the leak check does not count it.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    platform::releasePicture(platform::decodePicture("", 0));
+    std::uint8_t refusedBmp[54] = {'B', 'M'};
+    refusedBmp[14] = 40;
+    refusedBmp[18] = 1;
+    refusedBmp[22] = 1;
+    drawPictureBitmap(refusedBmp, sizeof refusedBmp, {maxSide, true});
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    platform::Picture* picture = platform::decodePicture(data, size);
-    if (!picture) return 0;
-    const int width = std::clamp(pixels(platform::pictureWidthHimetric(*picture)), 1, maxSide);
-    const int height = std::clamp(pixels(platform::pictureHeightHimetric(*picture)), 1, maxSide);
-    std::vector<std::uint8_t> bitmap(std::size_t(width) * height * 4);
-    platform::renderPicture(*picture, width, height, bitmap.data());
-    convertPixelsKeyed(bitmap.data(), std::size_t(width) * height, 0, 0, 0);
-    platform::releasePicture(picture);
+    for (const bool fullSize : {true, false}) {
+        const PictureBitmap bitmap = drawPictureBitmap(data, size, {maxSide, fullSize});
+        if (bitmap.refusal == LoadRefusal::none)
+            convertPixelsKeyed(bitmap.pixels.get(), std::size_t(bitmap.width) * bitmap.height, 0, 0, 0);
+    }
     return 0;
 }

@@ -18,10 +18,8 @@ bool atEnd(const ResourceReader& reader) { return reader.position >= reader.size
 }  // namespace
 
 ResourceReader* ResourceReader_New(std::uint16_t id) {
-    const platform::ResourceHandle resource = platform::findResource(id, "RT_RCDATA");
-    if (!resource) return nullptr;
-    const void* bytes = platform::lockResource(resource);
-    if (!bytes) return nullptr;
+    const platform::ResourceBytes resource = platform::resourceBytes(id, "RT_RCDATA");
+    if (!resource.bytes) return nullptr;
     auto* reader = new (std::nothrow) ResourceReader{};  // zero-filled
     if (!reader) return nullptr;
     reader->core.Seek = ResourceReader_Seek;
@@ -29,8 +27,8 @@ ResourceReader* ResourceReader_New(std::uint16_t id) {
     reader->core.Read = ResourceReader_Read;
     reader->core.Get = ResourceReader_Get;
     reader->core.Eof = ResourceReader_Eof;
-    reader->size = platform::sizeofResource(resource);
-    reader->start = static_cast<const std::uint8_t*>(bytes);
+    reader->size = resource.size;
+    reader->start = resource.bytes;
     reader->position = 0;
     return reader;
 }

@@ -1,5 +1,7 @@
-// Picture decoding and drawing for the texture builder: JPEG, PNG and BMP through SDL2_image,
-// GIF through giflib.
+// Thin adapters over the picture decoders: JPEG through TurboJPEG, PNG through libpng's
+// simplified API, GIF through giflib, BMP through SDL's own reader. What a picture may cost
+// and at what size it is decoded is decided before (textures/picture_plan.h); each adapter
+// only decodes into the pixels it is given.
 #pragma once
 
 #include <cstddef>
@@ -7,31 +9,25 @@
 
 namespace platform {
 
-struct Picture;  // a decoded picture, owned by the caller until releasePicture
+// width x height pixels of 4 bytes, blue, green, red, alpha (straight, not premultiplied),
+// rows 4 x width bytes apart; bottomUp: the picture's bottom row comes first in memory.
+struct PixelTarget {
+    std::uint8_t* pixels;
+    int width;
+    int height;
+    bool bottomUp;
+};
 
-// Logical pixels per inch of the screen the picture sizes are reported for, across and down.
-constexpr int screenPixelsPerInch = 96;
-// Hundredths of a millimetre in an inch: the HIMETRIC unit.
-constexpr int himetricPerInch = 2540;
+// Each is false, with the target's contents unspecified, when the data cannot be decoded or
+// the decoder finds another size than the target's.
 
-// number x numerator / denominator on a 64-bit product, rounded to nearest with halves
-// away from zero; -1 when the denominator is 0 or the result does not fit in 32 bits.
-int mulDiv(int number, int numerator, int denominator);
-
-// nullptr when the bytes (or the file) are not a picture the decoder reads, or one that
-// screening keeps from it (platform/picture_screening.h).
-Picture* decodePicture(const void* bytes, std::size_t count);
-Picture* decodePictureFile(const char* path);
-void releasePicture(Picture* picture);
-
-// The physical size, in HIMETRIC, as a screen of screenPixelsPerInch reports it.
-int pictureWidthHimetric(const Picture& picture);
-int pictureHeightHimetric(const Picture& picture);
-
-// Draws the whole picture upright, stretched nearest-neighbour to width x height, into a
-// 32-bit bottom-up bitmap: 4 x width bytes a row, the picture's bottom row first, bytes
-// blue, green, red and 0. Pixels the picture leaves transparent stay black, as on a fresh
-// bitmap; partly transparent ones are blended over black.
-void renderPicture(const Picture& picture, int width, int height, std::uint8_t* bitmap);
+// At 1 / scaleDenominator (1, 2, 4 or 8) of its size, sides rounded up as the DCT scaling
+// makes them. A JPEG cut inside its compressed data decodes what arrived.
+bool decodeJpeg(const std::uint8_t* bytes, std::size_t count, int scaleDenominator, const PixelTarget& target);
+bool decodePng(const std::uint8_t* bytes, std::size_t count, const PixelTarget& target);
+// The whole logical screen: the first image at its offset, the rest of the screen in the
+// background colour, or clear when the image has a transparent colour.
+bool decodeGif(const std::uint8_t* bytes, std::size_t count, const PixelTarget& target);
+bool decodeBmp(const std::uint8_t* bytes, std::size_t count, const PixelTarget& target);
 
 }  // namespace platform

@@ -1,11 +1,12 @@
-// The first image of a GIF, through giflib's record-by-record reader, into an SDL surface.
-#include "platform/picture_gif.h"
+// GIF through giflib's record-by-record reader: the first image on its logical screen.
+#include "platform/picture.h"
 
-#include <SDL.h>
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -28,70 +29,107 @@ struct GifCloser {
     void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
 };
 
-// The rows of an interlaced image come in four passes: every 8th from row 0, every 8th from
-// row 4, every 4th from row 2, every 2nd from row 1.
-bool readRows(GifFileType* gif, SDL_Surface* surface) {
-    const GifImageDesc& image = gif->Image;
-    const auto row = [surface](int y) { return static_cast<GifPixelType*>(surface->pixels) + y * surface->pitch; };
-    if (!image.Interlace) {
-        for (int y = 0; y < image.Height; ++y)
-            if (DGifGetLine(gif, row(y), image.Width) != GIF_OK) return false;
-        return true;
-    }
-    constexpr int firstRow[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass)
-        for (int y = firstRow[pass]; y < image.Height; y += step[pass])
-            if (DGifGetLine(gif, row(y), image.Width) != GIF_OK) return false;
-    return true;
+using Word = std::uint32_t;  // bytes blue, green, red, alpha of a little-endian word
+constexpr Word clear = 0;
+
+Word opaque(const GifColorType& colour) {
+    return Word(colour.Blue) | Word(colour.Green) << 8 | Word(colour.Red) << 16 | 0xFF000000u;
 }
 
-SDL_Surface* firstImage(GifFileType* gif, int transparentIndex) {
-    const GifImageDesc& image = gif->Image;
-    const ColorMapObject* colours = image.ColorMap ? image.ColorMap : gif->SColorMap;
-    if (image.Width <= 0 || image.Height <= 0 || !colours) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image.Width, image.Height, 8, SDL_PIXELFORMAT_INDEX8);
-    if (!surface) return nullptr;
-    SDL_Color palette[256] = {};
-    const int colourCount = std::min(colours->ColorCount, 256);
-    for (int i = 0; i < colourCount; ++i)
-        palette[i] = {colours->Colors[i].Red, colours->Colors[i].Green, colours->Colors[i].Blue, 255};
-    // Indices beyond the table show black, as entries never set.
-    for (int i = colourCount; i < 256; ++i) palette[i] = {0, 0, 0, 255};
-    SDL_SetPaletteColors(surface->format->palette, palette, 0, 256);
-    if (transparentIndex != NO_TRANSPARENT_COLOR) SDL_SetColorKey(surface, SDL_TRUE, Uint32(transparentIndex));
-    if (!readRows(gif, surface)) {
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    return surface;
+// Indices beyond the table show black, as entries never set; the transparent one is clear.
+void paletteWords(const ColorMapObject& colours, int transparentIndex, Word (&words)[256]) {
+    const int count = std::clamp(colours.ColorCount, 0, 256);
+    for (int index = 0; index < 256; ++index)
+        words[index] = index == transparentIndex ? clear : index < count ? opaque(colours.Colors[index]) : 0xFF000000u;
 }
 
-}  // namespace
-
-SDL_Surface* decodeGif(const std::uint8_t* bytes, std::size_t count) {
-    Source source{bytes, count};
-    const std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, readSource, nullptr));
-    if (!gif) return nullptr;
-    int transparentIndex = NO_TRANSPARENT_COLOR;  // from the graphic control block before the image
+// Skips extension blocks up to the first image descriptor; the graphic control block before
+// it names the transparent colour.
+bool findFirstImage(GifFileType* gif, int& transparentIndex) {
+    transparentIndex = NO_TRANSPARENT_COLOR;
     for (;;) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif.get(), &record) != GIF_OK) return nullptr;
-        if (record == IMAGE_DESC_RECORD_TYPE) {
-            if (DGifGetImageDesc(gif.get()) != GIF_OK) return nullptr;
-            return firstImage(gif.get(), transparentIndex);
-        }
-        if (record != EXTENSION_RECORD_TYPE) return nullptr;  // the trailer, before any image
+        if (DGifGetRecordType(gif, &record) != GIF_OK) return false;
+        if (record == IMAGE_DESC_RECORD_TYPE) return DGifGetImageDesc(gif) == GIF_OK;
+        if (record != EXTENSION_RECORD_TYPE) return false;  // the trailer, before any image
         int code = 0;
         GifByteType* block = nullptr;
-        if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK) return nullptr;
+        if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
         if (code == GRAPHICS_EXT_FUNC_CODE && block) {
             GraphicsControlBlock control{};
             if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK)
                 transparentIndex = control.TransparentColor;
         }
         while (block)
-            if (DGifGetExtensionNext(gif.get(), &block) != GIF_OK) return nullptr;
+            if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
     }
+}
+
+class Canvas {
+public:
+    explicit Canvas(const PixelTarget& target) : target_(target) {}
+    void fill(Word word) {
+        for (std::size_t i = 0, n = std::size_t(target_.width) * target_.height; i < n; ++i)
+            std::memcpy(target_.pixels + i * 4, &word, 4);
+    }
+    // One image row of palette indices at screen column left, row top, clipped to the screen.
+    void drawRow(int top, int left, const std::vector<GifPixelType>& indices, const Word (&palette)[256]) {
+        if (top < 0 || top >= target_.height || left >= target_.width) return;
+        const int row = target_.bottomUp ? target_.height - 1 - top : top;
+        std::uint8_t* out = target_.pixels + std::size_t(row) * target_.width * 4;
+        const int columns = std::min<int>(static_cast<int>(indices.size()), target_.width - left);
+        for (int i = 0; i < columns; ++i) {
+            const Word word = palette[indices[i]];
+            // Transparent pixels leave the screen below them as it was.
+            if (word != clear) std::memcpy(out + std::size_t(left + i) * 4, &word, 4);
+        }
+    }
+
+private:
+    PixelTarget target_;
+};
+
+// The rows of an interlaced image come in four passes: every 8th from row 0, every 8th from
+// row 4, every 4th from row 2, every 2nd from row 1.
+bool drawImage(GifFileType* gif, Canvas& canvas, const Word (&palette)[256]) {
+    const GifImageDesc& image = gif->Image;
+    std::vector<GifPixelType> line(std::size_t(image.Width));
+    const auto readRow = [&](int y) {
+        if (DGifGetLine(gif, line.data(), image.Width) != GIF_OK) return false;
+        canvas.drawRow(image.Top + y, image.Left, line, palette);
+        return true;
+    };
+    if (!image.Interlace) {
+        for (int y = 0; y < image.Height; ++y)
+            if (!readRow(y)) return false;
+        return true;
+    }
+    constexpr int firstRow[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = firstRow[pass]; y < image.Height; y += step[pass])
+            if (!readRow(y)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool decodeGif(const std::uint8_t* bytes, std::size_t count, const PixelTarget& target) {
+    Source source{bytes, count};
+    const std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, readSource, nullptr));
+    if (!gif || gif->SWidth != target.width || gif->SHeight != target.height) return false;
+    int transparentIndex = NO_TRANSPARENT_COLOR;
+    if (!findFirstImage(gif.get(), transparentIndex)) return false;
+    const ColorMapObject* colours = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
+    if (gif->Image.Width <= 0 || gif->Image.Height <= 0 || !colours) return false;
+
+    Word palette[256];
+    paletteWords(*colours, transparentIndex, palette);
+    Canvas canvas(target);
+    const bool hasBackground = gif->SColorMap && gif->SBackGroundColor < gif->SColorMap->ColorCount;
+    canvas.fill(transparentIndex != NO_TRANSPARENT_COLOR || !hasBackground
+                    ? clear
+                    : opaque(gif->SColorMap->Colors[gif->SBackGroundColor]));
+    return drawImage(gif.get(), canvas, palette);
 }
 
 }  // namespace platform

@@ -29,6 +29,14 @@ std::uint32_t sizeofResource(ResourceHandle resource);
 // First byte of the resource; nullptr for no resource.
 const void* lockResource(ResourceHandle resource);
 
+// A resource's bytes and length in one step: find, size and lock.
+struct ResourceBytes {
+    bool found;                 // a resource has that id and type name
+    const std::uint8_t* bytes;  // read-only, alive for the whole run; may be nullptr when empty
+    std::uint32_t size;
+};
+ResourceBytes resourceBytes(std::uint16_t id, const char* typeName);
+
 // Tests look things up in a table of their own; nullptr restores the intro's.
 void useResourceTable(const ResourceTable* table);
 

@@ -1,5 +1,4 @@
-// POSIX files for the temporary-file route: a name in the current directory, created only
-// by us and only for us.
+// The temporary file: mkstemp's unique name, unlinked at once, read back through its descriptor.
 #include "platform/temp_file.h"
 
 #include <fcntl.h>
@@ -7,27 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <cstdlib>
+#include <string>
 
 namespace platform {
-
-bool pathInCurrentDirectory(const char* name, char* path, std::size_t capacity) {
-    char directory[4096];
-    if (!getcwd(directory, sizeof directory)) return false;
-    const std::size_t directoryLength = std::strlen(directory);
-    const std::size_t nameLength = std::strlen(name);
-    if (directoryLength + 1 + nameLength + 1 > capacity) return false;
-    std::memcpy(path, directory, directoryLength);
-    path[directoryLength] = '/';
-    std::memcpy(path + directoryLength + 1, name, nameLength + 1);
-    return true;
-}
-
 namespace {
 
-// O_EXCL refuses any existing name, links included, so nothing is ever opened through one.
-int createExclusive(const char* path) {
-    return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+std::string nameTemplate() {
+    const char* folder = std::getenv("TMPDIR");
+    return std::string(folder && *folder ? folder : "/tmp") + "/glTEMP-XXXXXX.tmp";
 }
 
 void writeAll(int file, const char* bytes, std::size_t count) {
@@ -42,20 +29,16 @@ void writeAll(int file, const char* bytes, std::size_t count) {
 
 }  // namespace
 
-bool writeNewPrivateFile(const char* path, const void* bytes, std::size_t count) {
-    int file = createExclusive(path);
-    if (file < 0 && errno == EEXIST) {
-        struct stat found;
-        if (lstat(path, &found) != 0 || !S_ISREG(found.st_mode)) return false;
-        if (unlink(path) != 0) return false;
-        file = createExclusive(path);  // fails if someone planted the name again meanwhile
-    }
-    if (file < 0) return false;
+std::FILE* writePrivateTempFile(const void* bytes, std::size_t count) {
+    std::string path = nameTemplate();
+    // mkostemps creates the name exclusively (never through a planted link) with mode 0600.
+    const int file = mkostemps(path.data(), 4, O_CLOEXEC);
+    if (file < 0) return nullptr;
+    unlink(path.c_str());
     writeAll(file, static_cast<const char*>(bytes), count);
-    close(file);
-    return true;
+    std::FILE* stream = lseek(file, 0, SEEK_SET) == 0 ? fdopen(file, "rb") : nullptr;
+    if (!stream) close(file);
+    return stream;
 }
-
-void deleteFile(const char* path) { unlink(path); }
 
 }  // namespace platform

@@ -1,20 +1,17 @@
-// POSIX files for the texture builder's temporary-file route.
+// A private temporary file for the texture builder's temporary-file route.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 namespace platform {
 
-// Writes the current directory, "/" and name into path, terminated. False, with path
-// untouched, when the directory cannot be read or the whole does not fit in capacity chars.
-bool pathInCurrentDirectory(const char* name, char* path, std::size_t capacity);
-
-// Creates the file afresh, readable and writable by its owner only, and writes the bytes.
-// A stale regular file of that name is removed first; anything else found there (a link,
-// a directory) is left alone and the call fails, so a planted link is never followed.
-// False only when the file could not be created; a short write leaves a short file.
-bool writeNewPrivateFile(const char* path, const void* bytes, std::size_t count);
-
-void deleteFile(const char* path);
+// Writes the bytes into a new file of a unique name in $TMPDIR (or /tmp when it is unset),
+// readable and writable by its owner only, and returns it open for reading from its first
+// byte; nullptr when no such file can be made. The name is removed before this returns, so
+// no other process can open the file, replace it or rename its own over it, and nothing is
+// left behind whatever the caller does next; closing the file frees it. A short write leaves
+// a short file, as on a full disk.
+std::FILE* writePrivateTempFile(const void* bytes, std::size_t count);
 
 }  // namespace platform

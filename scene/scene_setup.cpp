@@ -23,15 +23,15 @@ const char* const resourceType = "RT_RCDATA";
 struct PictureResource {
     std::uint16_t id;
     TextureInfo* record;
-    std::int32_t kind;
+    SourceKind kind;
 };
 
 // In loading order.
 const PictureResource pictures[] = {
-    {135, &orangeTexture, Picture},
-    {142, &burstTexture, Picture},
-    {133, &greetingsTexture, Picture},
-    {143, &logoTexture, KeyedPicture},  // pure black becomes transparent
+    {135, &orangeTexture, SourceKind::Picture},
+    {142, &burstTexture, SourceKind::Picture},
+    {133, &greetingsTexture, SourceKind::Picture},
+    {143, &logoTexture, SourceKind::KeyedPicture},  // pure black becomes transparent
 };
 
 }  // namespace

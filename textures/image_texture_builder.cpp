@@ -8,20 +8,24 @@ ImageTextureBuilder::~ImageTextureBuilder() = default;
 
 void ImageTextureBuilder::setFullSize(std::uint8_t value) { fullSize = value; }
 
+int ImageTextureBuilder::refuse(LoadRefusal why) {
+    lastRefusal_ = why;
+    return 0;
+}
+
 int ImageTextureBuilder::loadFromResource(std::uint16_t id, const char* typeName, TextureInfo& info,
-                                          std::int32_t kind) {
+                                          SourceKind kind) {
     switch (kind) {
-    case Picture:
-    case KeyedPicture:
+    case SourceKind::Picture:
+    case SourceKind::KeyedPicture:
         info.sourceKind = kind;
         return loadPictureResource(id, typeName, info);
-    case 1:  // recorded, nothing loaded
+    case SourceKind::RecordOnly:
         info.sourceKind = kind;
-        return 0;
-    case Tga:
+        return refuse(LoadRefusal::kindLoadsNothing);
+    case SourceKind::Tga:
         info.sourceKind = kind;
         return loadTgaResource(id, typeName, info);
-    default:
-        return 0;
     }
+    return refuse(LoadRefusal::unknownKind);
 }

@@ -1,63 +1,70 @@
-// Pictures, from a resource or a file: decode, draw at the texture size, convert, upload.
+// Pictures, from a resource or a file: drawn into the texture's bitmap, converted, uploaded.
 #include "textures/image_texture_builder.h"
 
-#include "platform/picture.h"
 #include "platform/resources.h"
-#include "textures/image_bytes.h"
+#include "textures/picture_bitmap.h"
+#include "textures/picture_plan.h"
 #include "textures/pixel_conversion.h"
 
 #include <GL/gl.h>
 
 #include <cstring>
 #include <memory>
-#include <new>
+#include <vector>
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
 
 int ImageTextureBuilder::loadPictureResource(std::uint16_t id, const char* typeName, TextureInfo& info) {
-    const platform::ResourceHandle resource = platform::findResource(id, typeName);
-    if (!resource) return 0;
-    const std::uint32_t size = platform::sizeofResource(resource);
-    const void* bytes = platform::lockResource(resource);
-    if (size == 0 || !bytes) return 0;
+    const platform::ResourceBytes resource = platform::resourceBytes(id, typeName);
+    if (!resource.found) return refuse(LoadRefusal::missingResource);
     // The resource's bytes are read-only and stay for the whole run, so they are decoded in place.
-    platform::Picture* picture = platform::decodePicture(bytes, size);
-    if (!picture) return 0;
-    return makePictureTexture(picture, info, colorKeyEnabled && info.sourceKind != Picture);
+    return loadPictureBytes(resource.bytes, resource.size, info,
+                            colorKeyEnabled && info.sourceKind != SourceKind::Picture);
 }
 
 int ImageTextureBuilder::loadPictureFile(const char* path, TextureInfo& info) {
-    if (std::strlen(path) >= maxPathChars) return 0;
-    platform::Picture* picture = platform::decodePictureFile(path);
-    if (!picture) return 0;
-    return makePictureTexture(picture, info, colorKeyEnabled != 0);
+    if (std::strlen(path) >= maxPathChars) return refuse(LoadRefusal::pathTooLong);
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    if (!file) return refuse(LoadRefusal::cannotOpen);
+    return loadPictureStream(file.get(), info);
 }
 
-int ImageTextureBuilder::makePictureTexture(platform::Picture* decoded, TextureInfo& info, bool keyed) {
-    const std::unique_ptr<platform::Picture, void (*)(platform::Picture*)> picture(decoded,
-                                                                                   platform::releasePicture);
-    const int pixelWidth = platform::mulDiv(platform::pictureWidthHimetric(*picture), platform::screenPixelsPerInch,
-                                            platform::himetricPerInch);
-    const int pixelHeight = platform::mulDiv(platform::pictureHeightHimetric(*picture),
-                                             platform::screenPixelsPerInch, platform::himetricPerInch);
-    int width = 0, height = 0;
-    textureSize(pixelWidth, pixelHeight, width, height);
+// Read whole first, so that files go through the same screening as bytes in memory; a file
+// larger than the budget could never be decoded within it.
+int ImageTextureBuilder::loadPictureStream(std::FILE* file, TextureInfo& info) {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[65536];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        if (bytes.size() + got > decodeBudgetBytes) return refuse(LoadRefusal::tooLarge);
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    if (std::ferror(file)) return refuse(LoadRefusal::cannotOpen);
+    return loadPictureBytes(bytes.data(), bytes.size(), info, colorKeyEnabled != 0);
+}
 
-    const std::uint32_t bytes = imageBytes(width, height, 4);
-    if (bytes == 0) return 0;
-    const std::unique_ptr<std::uint8_t[]> bitmap(new (std::nothrow) std::uint8_t[bytes]);
-    if (!bitmap) return 0;
-    platform::renderPicture(*picture, width, height, bitmap.get());
+int ImageTextureBuilder::loadPictureBytes(const std::uint8_t* bytes, std::size_t count, TextureInfo& info,
+                                          bool keyed) {
+    const PictureBitmap bitmap = drawPictureBitmap(bytes, count, {maxTextureSize(), fullSize != 0});
+    if (bitmap.refusal != LoadRefusal::none) return refuse(bitmap.refusal);
 
-    const std::size_t pixels = std::size_t(width) * height;
+    const std::size_t pixels = std::size_t(bitmap.width) * bitmap.height;
     if (keyed)
-        convertPixelsKeyed(bitmap.get(), pixels, keyRed, keyGreen, keyBlue);
+        convertPixelsKeyed(bitmap.pixels.get(), pixels, keyRed, keyGreen, keyBlue);
     else
-        convertPixelsPlain(bitmap.get(), pixels);
+        convertPixelsPlain(bitmap.pixels.get(), pixels);
 
-    info.width = width;
-    info.height = height;
+    info.width = bitmap.width;
+    info.height = bitmap.height;
     info.bitsPerPixel = 32;
     info.format = GL_RGBA;
     glGenTextures(1, &info.textureId);
-    uploadTexture(info, bitmap.get());
+    uploadTexture(info, bitmap.pixels.get());
+    lastRefusal_ = LoadRefusal::none;
     return 1;
 }

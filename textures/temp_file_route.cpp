@@ -1,22 +1,24 @@
-// Image bytes held in memory, loaded by path through a temporary file of a fixed name.
+// Image bytes held in memory, loaded through a private temporary file read back by descriptor.
 #include "textures/image_texture_builder.h"
 
 #include "platform/temp_file.h"
 
+#include <memory>
+
 namespace {
 
-constexpr const char* tempFileName = "glTEMP$$.tmp";
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
 }  // namespace
 
 int ImageTextureBuilder::loadViaTempFile(const void* bytes, std::size_t count, TextureInfo& info,
-                                         std::int32_t kind) {
-    char path[maxPathChars];
-    if (!platform::pathInCurrentDirectory(tempFileName, path, sizeof path)) return 0;
-    if (!platform::writeNewPrivateFile(path, bytes, count)) return 0;
+                                         SourceKind kind) {
+    const std::unique_ptr<std::FILE, FileCloser> file(platform::writePrivateTempFile(bytes, count));
+    if (!file) return refuse(LoadRefusal::tempFileFailed);
     info.sourceKind = kind;
-    // The picture loader keys whatever the kind; only the TGA kind picks the TGA reader.
-    const int loaded = kind == Tga ? loadTgaFile(path, info) : loadPictureFile(path, info);
-    platform::deleteFile(path);
-    return loaded;
+    // The picture loader keys whatever the kind, as a file load does; only the TGA kind
+    // picks the TGA reader.
+    return kind == SourceKind::Tga ? loadTgaStream(file.get(), info) : loadPictureStream(file.get(), info);
 }

@@ -2,7 +2,8 @@
 #include "textures/image_texture_builder.h"
 
 #include "platform/resources.h"
-#include "textures/image_bytes.h"
+#include "textures/picture_plan.h"
+#include "textures/texture_sizing.h"
 #include "textures/tga_reader.h"
 
 #include <GL/gl.h>
@@ -19,7 +20,6 @@ namespace {
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Up to limit bytes of what is left in the file; the buffer grows only with data that is there.
 std::vector<std::uint8_t> readUpTo(std::FILE* file, std::uint64_t limit) {
@@ -56,11 +56,16 @@ private:
 }  // namespace
 
 int ImageTextureBuilder::loadTgaFile(const char* path, TextureInfo& info) {
-    const File file(std::fopen(path, "rb"));
-    if (!file) return 0;
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    if (!file) return refuse(LoadRefusal::cannotOpen);
+    return loadTgaStream(file.get(), info);
+}
+
+int ImageTextureBuilder::loadTgaStream(std::FILE* file, TextureInfo& info) {
     std::uint8_t headerBytes[tgaHeaderBytes];
     TgaHeader header{};
-    if (!readTgaHeader(headerBytes, std::fread(headerBytes, 1, sizeof headerBytes, file.get()), header)) return 0;
+    if (!readTgaHeader(headerBytes, std::fread(headerBytes, 1, sizeof headerBytes, file), header))
+        return refuse(LoadRefusal::truncated);
 
     // The record holds the header's values even when the image is refused.
     const unsigned bytesPerPixel = tgaBytesPerPixel(header);
@@ -68,18 +73,21 @@ int ImageTextureBuilder::loadTgaFile(const char* path, TextureInfo& info) {
     info.height = header.height;
     info.bitsPerPixel = header.pixelDepth;
     info.format = bytesPerPixel == 3 ? GL_RGB : GL_RGBA;
-    if (!tgaHeaderAccepted(header) || imageBytes(header.width, header.height, bytesPerPixel) == 0) return 0;
-
-    const std::vector<std::uint8_t> body = readUpTo(file.get(), tgaBodyLimit(header));
-    std::unique_ptr<std::uint8_t[]> pixels = decodeTgaPixels(body.data(), body.size(), header);
-    if (!pixels) return 0;
-
+    const LoadRefusal screened = screenTgaHeader(header);
+    if (screened != LoadRefusal::none) return refuse(screened);
     int width = 0, height = 0;
-    textureSize(header.width, header.height, width, height);
+    textureSizeFor(header.width, header.height, maxTextureSize(), fullSize != 0, width, height);
+    if (tgaLoadBytes(header, width, height) > decodeBudgetBytes) return refuse(LoadRefusal::overBudget);
+
+    const std::vector<std::uint8_t> body = readUpTo(file, tgaBodyLimit(header));
+    TgaPixels image = decodeTgaPixels(body.data(), body.size(), header);
+    if (image.refusal != LoadRefusal::none) return refuse(image.refusal);
+    std::unique_ptr<std::uint8_t[]> pixels = std::move(image.pixels);
+
     if (width != header.width || height != header.height) {
-        const std::uint32_t bytes = imageBytes(width, height, bytesPerPixel);
-        std::unique_ptr<std::uint8_t[]> scaled(bytes ? new (std::nothrow) std::uint8_t[bytes] : nullptr);
-        if (!scaled) return 0;
+        std::unique_ptr<std::uint8_t[]> scaled(new (std::nothrow)
+                                                   std::uint8_t[std::size_t(width) * height * bytesPerPixel]);
+        if (!scaled) return refuse(LoadRefusal::outOfMemory);
         const TightPixelRows tight;
         gluScaleImage(info.format, header.width, header.height, GL_UNSIGNED_BYTE, pixels.get(), width, height,
                       GL_UNSIGNED_BYTE, scaled.get());
@@ -90,14 +98,13 @@ int ImageTextureBuilder::loadTgaFile(const char* path, TextureInfo& info) {
 
     glGenTextures(1, &info.textureId);
     uploadTexture(info, pixels.get());
+    lastRefusal_ = LoadRefusal::none;
     return 1;
 }
 
 int ImageTextureBuilder::loadTgaResource(std::uint16_t id, const char* typeName, TextureInfo& info) {
-    const platform::ResourceHandle resource = platform::findResource(id, typeName);
-    if (!resource) return 0;
-    const std::uint32_t size = platform::sizeofResource(resource);
-    const void* bytes = platform::lockResource(resource);
-    if (size == 0 || !bytes) return 0;
-    return loadViaTempFile(bytes, size, info, Tga);
+    const platform::ResourceBytes resource = platform::resourceBytes(id, typeName);
+    if (!resource.found) return refuse(LoadRefusal::missingResource);
+    if (resource.size == 0) return refuse(LoadRefusal::emptyData);
+    return loadViaTempFile(resource.bytes, resource.size, info, SourceKind::Tga);
 }

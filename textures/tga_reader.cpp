@@ -3,6 +3,8 @@
 
 #include "textures/image_bytes.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -10,13 +12,13 @@ namespace {
 constexpr std::uint8_t rawTrueColour = 2;
 constexpr std::uint8_t runLengthTrueColour = 10;
 constexpr unsigned maxPacketPixels = 128;
+constexpr std::uint8_t topRowFirst = 0x20;
 
 // The bytes still to be read, and the end that every read is checked against.
 class ByteReader {
 public:
     ByteReader(const std::uint8_t* bytes, std::size_t count) : next_(bytes), left_(count) {}
-    std::size_t left() const { return left_; }
-    bool skip(std::size_t count) {
+    bool skip(std::uint64_t count) {
         if (count > left_) return false;
         next_ += count;
         left_ -= count;
@@ -40,41 +42,48 @@ void putPixel(std::uint8_t* out, const std::uint8_t* stored, unsigned bytesPerPi
     if (bytesPerPixel == 4) out[3] = stored[3];
 }
 
-bool decodeRaw(ByteReader& in, std::uint8_t* image, std::uint32_t pixelCount, unsigned bytesPerPixel) {
+LoadRefusal decodeRaw(ByteReader& in, std::uint8_t* image, std::uint32_t pixelCount, unsigned bytesPerPixel) {
     const std::uint8_t* stored = in.take(std::size_t(pixelCount) * bytesPerPixel);
-    if (!stored) return false;
+    if (!stored) return LoadRefusal::truncated;
     for (std::uint32_t pixel = 0; pixel < pixelCount; ++pixel)
         putPixel(image + std::size_t(pixel) * bytesPerPixel, stored + std::size_t(pixel) * bytesPerPixel,
                  bytesPerPixel);
-    return true;
+    return LoadRefusal::none;
 }
 
 // Packets run across row ends; the image is one sequence of pixels.
-bool decodeRunLength(ByteReader& in, std::uint8_t* image, std::uint32_t pixelCount, unsigned bytesPerPixel) {
+LoadRefusal decodeRunLength(ByteReader& in, std::uint8_t* image, std::uint32_t pixelCount, unsigned bytesPerPixel) {
     std::uint32_t written = 0;
     while (written < pixelCount) {
         const std::uint8_t* header = in.take(1);
-        if (!header) return false;
+        if (!header) return LoadRefusal::truncated;
         const bool run = *header >= 128;
         const unsigned repeats = run ? *header - 127u : *header + 1u;  // 1 to 128 pixels either way
-        if (repeats > pixelCount - written) return false;
+        if (repeats > pixelCount - written) return LoadRefusal::packetsOverrun;
         const std::uint8_t* stored = nullptr;
         for (unsigned i = 0; i < repeats; ++i) {
             if (!run || i == 0) stored = in.take(bytesPerPixel);
-            if (!stored) return false;
+            if (!stored) return LoadRefusal::truncated;
             putPixel(image + std::size_t(written++) * bytesPerPixel, stored, bytesPerPixel);
         }
     }
-    return true;
+    return LoadRefusal::none;
+}
+
+// Rows stored top row first are turned over, so that the bottom row comes first as with pictures.
+void turnOver(std::uint8_t* image, const TgaHeader& header) {
+    const std::size_t rowBytes = std::size_t(header.width) * tgaBytesPerPixel(header);
+    for (std::size_t top = 0, bottom = header.height - 1u; top < bottom; ++top, --bottom)
+        std::swap_ranges(image + top * rowBytes, image + (top + 1) * rowBytes, image + bottom * rowBytes);
 }
 
 // The fewest bytes that could fill the image, checked before the buffer is allocated.
 std::uint64_t tgaBodyMinimum(const TgaHeader& header) {
     const std::uint64_t pixels = std::uint64_t(header.width) * header.height;
     const unsigned bytesPerPixel = tgaBytesPerPixel(header);
-    if (header.imageType == rawTrueColour) return header.idLength + pixels * bytesPerPixel;
+    if (header.imageType == rawTrueColour) return tgaPixelOffset(header) + pixels * bytesPerPixel;
     const std::uint64_t packets = (pixels + maxPacketPixels - 1) / maxPacketPixels;
-    return header.idLength + packets * (1 + bytesPerPixel);
+    return tgaPixelOffset(header) + packets * (1 + bytesPerPixel);
 }
 
 }  // namespace
@@ -82,17 +91,31 @@ std::uint64_t tgaBodyMinimum(const TgaHeader& header) {
 bool readTgaHeader(const std::uint8_t* bytes, std::size_t count, TgaHeader& header) {
     if (count < tgaHeaderBytes) return false;
     header.idLength = bytes[0];
+    header.colourMapType = bytes[1];
     header.imageType = bytes[2];
+    header.colourMapLength = static_cast<std::uint16_t>(bytes[5] | bytes[6] << 8);
+    header.colourMapEntryBits = bytes[7];
     header.width = static_cast<std::uint16_t>(bytes[12] | bytes[13] << 8);
     header.height = static_cast<std::uint16_t>(bytes[14] | bytes[15] << 8);
     header.pixelDepth = bytes[16];
+    header.descriptor = bytes[17];
     return true;
 }
 
-bool tgaHeaderAccepted(const TgaHeader& header) {
+LoadRefusal screenTgaHeader(const TgaHeader& header) {
+    if (header.imageType != rawTrueColour && header.imageType != runLengthTrueColour)
+        return LoadRefusal::unknownFormat;
     const unsigned bytesPerPixel = tgaBytesPerPixel(header);
-    return (header.imageType == rawTrueColour || header.imageType == runLengthTrueColour) && header.width != 0 &&
-           header.height != 0 && (bytesPerPixel == 3 || bytesPerPixel == 4);
+    if (header.width == 0 || header.height == 0 || (bytesPerPixel != 3 && bytesPerPixel != 4))
+        return LoadRefusal::badHeader;
+    return LoadRefusal::none;
+}
+
+// A true-colour file may still carry a colour map (for other programs); it is skipped.
+std::uint64_t tgaPixelOffset(const TgaHeader& header) {
+    const std::uint64_t mapBytes =
+        header.colourMapType == 1 ? std::uint64_t(header.colourMapLength) * ((header.colourMapEntryBits + 7u) / 8u) : 0;
+    return header.idLength + mapBytes;
 }
 
 std::uint64_t tgaBodyLimit(const TgaHeader& header) {
@@ -100,24 +123,33 @@ std::uint64_t tgaBodyLimit(const TgaHeader& header) {
     const unsigned bytesPerPixel = tgaBytesPerPixel(header);
     // A run-length image is longest as one-pixel raw packets: a header byte for every pixel.
     const unsigned storedPerPixel = header.imageType == rawTrueColour ? bytesPerPixel : bytesPerPixel + 1;
-    return header.idLength + pixels * storedPerPixel;
+    return tgaPixelOffset(header) + pixels * storedPerPixel;
 }
 
-std::unique_ptr<std::uint8_t[]> decodeTgaPixels(const std::uint8_t* body, std::size_t count,
-                                                const TgaHeader& header) {
-    if (!tgaHeaderAccepted(header)) return nullptr;
+std::uint64_t tgaLoadBytes(const TgaHeader& header, int textureWidth, int textureHeight) {
+    const unsigned bytesPerPixel = tgaBytesPerPixel(header);
+    const std::uint64_t image = std::uint64_t(header.width) * header.height * bytesPerPixel;
+    const bool rescaled = textureWidth != header.width || textureHeight != header.height;
+    const std::uint64_t texture = rescaled ? std::uint64_t(textureWidth) * textureHeight * bytesPerPixel : 0;
+    return tgaBodyLimit(header) + image + texture;
+}
+
+TgaPixels decodeTgaPixels(const std::uint8_t* body, std::size_t count, const TgaHeader& header) {
+    if (screenTgaHeader(header) != LoadRefusal::none) return {screenTgaHeader(header), nullptr};
     const unsigned bytesPerPixel = tgaBytesPerPixel(header);
     const std::uint32_t bytes = imageBytes(header.width, header.height, bytesPerPixel);
-    if (bytes == 0 || count < tgaBodyMinimum(header)) return nullptr;
+    if (bytes == 0) return {LoadRefusal::overBudget, nullptr};
+    if (count < tgaBodyMinimum(header)) return {LoadRefusal::truncated, nullptr};
 
     ByteReader in(body, count);
-    if (!in.skip(header.idLength)) return nullptr;
+    if (!in.skip(tgaPixelOffset(header))) return {LoadRefusal::truncated, nullptr};
     std::unique_ptr<std::uint8_t[]> image(new (std::nothrow) std::uint8_t[bytes]);
-    if (!image) return nullptr;
+    if (!image) return {LoadRefusal::outOfMemory, nullptr};
     const std::uint32_t pixelCount = std::uint32_t(header.width) * header.height;
-    const bool decoded = header.imageType == rawTrueColour
-                             ? decodeRaw(in, image.get(), pixelCount, bytesPerPixel)
-                             : decodeRunLength(in, image.get(), pixelCount, bytesPerPixel);
-    if (!decoded) return nullptr;
-    return image;
+    const LoadRefusal decoded = header.imageType == rawTrueColour
+                                    ? decodeRaw(in, image.get(), pixelCount, bytesPerPixel)
+                                    : decodeRunLength(in, image.get(), pixelCount, bytesPerPixel);
+    if (decoded != LoadRefusal::none) return {decoded, nullptr};
+    if (header.descriptor & topRowFirst) turnOver(image.get(), header);
+    return {LoadRefusal::none, std::move(image)};
 }

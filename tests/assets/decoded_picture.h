@@ -1,12 +1,11 @@
-// A committed picture decoded by SDL2_image and converted to RGB24, read by pixel.
+// A committed picture decoded by the intro's own picture decoders, read by pixel as RGB.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include "platform/picture.h"
+#include "textures/picture_screening.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace assettest {
@@ -17,28 +16,34 @@ struct Rgb {
     double luminance() const { return 0.299 * r + 0.587 * g + 0.114 * b; }
 };
 
-// A decoded picture converted to RGB24, read by pixel.
+// A JPEG or GIF at its own size, top row first; invalid when it cannot be decoded.
 class Decoded {
 public:
     explicit Decoded(const std::vector<std::uint8_t>& bytes) {
-        SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        SDL_Surface* decoded = IMG_Load_RW(source, 1);
-        if (decoded) {
-            surface_.reset(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB24, 0));
-            SDL_FreeSurface(decoded);
-        }
+        const PictureHeader header = screenPicture(bytes.data(), bytes.size());
+        if (header.refusal != LoadRefusal::none) return;
+        const int width = int(header.width), height = int(header.height);
+        std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
+        const platform::PixelTarget target{pixels.data(), width, height, false};
+        const bool decoded = header.format == PictureFormat::jpeg ? platform::decodeJpeg(bytes.data(), bytes.size(), 1, target)
+                             : header.format == PictureFormat::gif ? platform::decodeGif(bytes.data(), bytes.size(), target)
+                                                                   : false;
+        if (!decoded) return;
+        width_ = width;
+        height_ = height;
+        bgra_ = std::move(pixels);
     }
-    bool valid() const { return surface_ != nullptr; }
-    int width() const { return surface_->w; }
-    int height() const { return surface_->h; }
+    bool valid() const { return !bgra_.empty(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
     Rgb at(int x, int y) const {
-        const auto* p = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 3;
-        return {p[0], p[1], p[2]};
+        const std::uint8_t* p = &bgra_[(std::size_t(y) * width_ + x) * 4];
+        return {p[2], p[1], p[0]};
     }
 
 private:
-    struct Free { void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); } };
-    std::unique_ptr<SDL_Surface, Free> surface_;
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint8_t> bgra_;  // blue, green, red, alpha per pixel
 };
 
 }  // namespace assettest

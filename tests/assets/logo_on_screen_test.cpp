@@ -1,14 +1,12 @@
 // The committed logo as the intro shows it: stretched by nearest sampling to 256 x 32
 // texels, then drawn over about 270 x 38 screen pixels, again nearest.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/assets/asset_files.h"
+#include "tests/assets/decoded_picture.h"
 
 namespace {
 
@@ -21,19 +19,12 @@ struct Grey {
 
 Grey decodeLogo() {
     Grey grey;
-    const auto bytes = assettest::committedAsset("logo.gif");
-    SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    if (!decoded) return grey;
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(decoded);
-    grey.width = rgb->w;
-    grey.height = rgb->h;
-    for (int y = 0; y < rgb->h; ++y)
-        for (int x = 0; x < rgb->w; ++x) {
-            const auto* p = static_cast<const std::uint8_t*>(rgb->pixels) + y * rgb->pitch + x * 3;
-            grey.level.push_back(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]);
-        }
-    SDL_FreeSurface(rgb);
+    const assettest::Decoded logo(assettest::committedAsset("logo.gif"));
+    if (!logo.valid()) return grey;
+    grey.width = logo.width();
+    grey.height = logo.height();
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x) grey.level.push_back(logo.at(x, y).luminance());
     return grey;
 }
 

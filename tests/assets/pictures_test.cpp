@@ -1,7 +1,4 @@
-// The committed pictures, decoded by SDL2_image: sizes, components and what they show.
-#include <SDL.h>
-#include <SDL_image.h>
-
+// The committed pictures, decoded by the intro's own decoders: sizes, components and what they show.
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -41,17 +38,14 @@ TEST_P(PictureFormat, DecodesAtItsSizeInItsFormat) {
     const PictureCase& expected = GetParam();
     const auto bytes = committedAsset(expected.file);
     ASSERT_FALSE(bytes.empty());
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (expected.jpeg) {
-        EXPECT_TRUE(IMG_isJPG(source));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 2), "\xFF\xD8");
         EXPECT_EQ(jpegComponents(bytes), 3);
     } else {
-        EXPECT_TRUE(IMG_isGIF(source));
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF89a");
     }
-    SDL_RWclose(source);
     const Decoded picture(bytes);
-    ASSERT_TRUE(picture.valid()) << IMG_GetError();
+    ASSERT_TRUE(picture.valid());
     EXPECT_EQ(picture.width(), expected.width);
     EXPECT_EQ(picture.height(), expected.height);
 }

@@ -69,4 +69,26 @@ TEST_F(ResourceLookup, FindsNothingForAMissingIdOrAnotherTypeName) {
     EXPECT_EQ(platform::lockResource(nullptr), nullptr);
 }
 
+// The find / size / lock triple in one call, as the picture, TGA and module readers make it.
+TEST_F(ResourceLookup, ResourceBytesGivesTheBytesAndTheirLengthOrNotFound) {
+    const std::string expected = fileBytes("bytes.bin");
+    const platform::ResourceBytes found = platform::resourceBytes(7, "RT_RCDATA");
+    ASSERT_TRUE(found.found);
+    ASSERT_EQ(found.size, expected.size());
+    EXPECT_EQ(std::memcmp(found.bytes, expected.data(), expected.size()), 0);
+
+    const platform::ResourceBytes empty = platform::resourceBytes(8, "RT_RCDATA");
+    EXPECT_TRUE(empty.found);
+    EXPECT_EQ(empty.size, 0u);
+
+    for (const auto& [id, typeName] : {std::pair<std::uint16_t, const char*>{6, "RT_RCDATA"}, {9, "RT_RCDATA"},
+                                       {7, "rt_rcdata"}}) {
+        SCOPED_TRACE(typeName);
+        const platform::ResourceBytes missing = platform::resourceBytes(id, typeName);
+        EXPECT_FALSE(missing.found);
+        EXPECT_EQ(missing.bytes, nullptr);
+        EXPECT_EQ(missing.size, 0u);
+    }
+}
+
 }  // namespace

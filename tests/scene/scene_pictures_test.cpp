@@ -92,10 +92,10 @@ TEST_F(SceneSetUp, LoadsFourDistinctTexturesOfTheirKinds) {
         names.insert(record.textureId);
     }
     EXPECT_EQ(names.size(), 4u);
-    EXPECT_EQ(orangeTexture.sourceKind, Picture);
-    EXPECT_EQ(burstTexture.sourceKind, Picture);
-    EXPECT_EQ(greetingsTexture.sourceKind, Picture);
-    EXPECT_EQ(logoTexture.sourceKind, KeyedPicture);
+    EXPECT_EQ(orangeTexture.sourceKind, SourceKind::Picture);
+    EXPECT_EQ(burstTexture.sourceKind, SourceKind::Picture);
+    EXPECT_EQ(greetingsTexture.sourceKind, SourceKind::Picture);
+    EXPECT_EQ(logoTexture.sourceKind, SourceKind::KeyedPicture);
 }
 
 TEST_F(SceneSetUp, StillSucceedsWithTheBurstPictureMissing) {

@@ -4,7 +4,10 @@
 #include "tools/assets/gif_file.h"
 #include "tools/assets/jpeg_file.h"
 
+#include <png.h>
+
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 
@@ -40,6 +43,38 @@ void putLittleEndian(Bytes& bytes, std::size_t at, std::uint32_t value, int coun
 }
 
 }  // namespace
+
+Bytes pngPicture(int width, int height, const std::function<Rgba(int x, int y)>& colour) {
+    Bytes pixels(std::size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgba rgba = colour(x, y);
+            std::copy(rgba.begin(), rgba.end(), pixels.begin() + (std::size_t(y) * width + x) * 4);
+        }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
+        throw std::runtime_error("PNG size");
+    Bytes png(size);
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr))
+        throw std::runtime_error("PNG encoding");
+    png.resize(size);
+    return png;
+}
+
+Bytes gifOnScreen(Bytes gif, int screenWidth, int screenHeight, int left, int top, std::uint8_t backgroundIndex) {
+    putLittleEndian(gif, 6, std::uint32_t(screenWidth), 2);
+    putLittleEndian(gif, 8, std::uint32_t(screenHeight), 2);
+    gif[11] = backgroundIndex;
+    putLittleEndian(gif, gifImageDescriptor + 1, std::uint32_t(left), 2);
+    putLittleEndian(gif, gifImageDescriptor + 3, std::uint32_t(top), 2);
+    return gif;
+}
 
 Bytes bmpPicture(int width, int height, const PixelColour& colour) {
     const std::size_t rowBytes = (std::size_t(width) * 3 + 3) / 4 * 4;

@@ -4,6 +4,7 @@
 #include "platform/resources.h"
 #include "tests/support/headless_gl.h"
 #include "tests/textures/fixture_images.h"
+#include "tests/textures/refusal_printing.h"
 #include "textures/image_texture_builder.h"
 
 #include <GL/gl.h>

@@ -19,14 +19,14 @@ struct UploadCase {
     GLint unpackAlignmentAfter;  // set to 4 before the upload
 };
 
-class TextureUploadTest : public TextureFixture, public ::testing::WithParamInterface<UploadCase> {};
+class TextureUpload : public TextureFixture, public ::testing::WithParamInterface<UploadCase> {};
 
-TEST_P(TextureUploadTest, SetsClampTheFiltersAndTheLevelsOfItsMode) {
+TEST_P(TextureUpload, SetsClampTheFiltersAndTheLevelsOfItsMode) {
     const UploadCase& expected = GetParam();
     builder.filterMode = expected.filterMode;
     builder.mipmapNearest = expected.mipmapNearest;
     const fixtures::Bytes pixels(8 * 4 * 4, 0x80);
-    TextureInfo info{nextTextureName(), Picture, 8, 4, GL_RGBA, 32};
+    TextureInfo info{nextTextureName(), SourceKind::Picture, 8, 4, GL_RGBA, 32};
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 
     builder.uploadTexture(info, pixels.data());
@@ -50,7 +50,7 @@ TEST_P(TextureUploadTest, SetsClampTheFiltersAndTheLevelsOfItsMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    FilterModes, TextureUploadTest,
+    FilterModes, TextureUpload,
     ::testing::Values(UploadCase{1, 0, GL_LINEAR, GL_LINEAR, false, 4},
                       UploadCase{1, 1, GL_LINEAR, GL_LINEAR_MIPMAP_NEAREST, true, 4},
                       UploadCase{2, 0, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR, true, 4},
@@ -68,13 +68,13 @@ struct ModeCase {
     std::uint8_t mipmapNearest;
 };
 
-class NarrowRgbUploadTest : public TextureFixture, public ::testing::WithParamInterface<ModeCase> {};
+class NarrowRgbUpload : public TextureFixture, public ::testing::WithParamInterface<ModeCase> {};
 
-TEST_P(NarrowRgbUploadTest, ReadsTightlyPackedRows) {
+TEST_P(NarrowRgbUpload, ReadsTightlyPackedRows) {
     builder.filterMode = GetParam().filterMode;
     builder.mipmapNearest = GetParam().mipmapNearest;
     const fixtures::Bytes pixels{1, 2, 3, 4, 5, 6};
-    TextureInfo info{nextTextureName(), Tga, 1, 2, GL_RGB, 24};
+    TextureInfo info{nextTextureName(), SourceKind::Tga, 1, 2, GL_RGB, 24};
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 
     builder.uploadTexture(info, pixels.data());
@@ -82,7 +82,7 @@ TEST_P(NarrowRgbUploadTest, ReadsTightlyPackedRows) {
     EXPECT_EQ(readTexture(info.textureId, GL_RGB, 1, 2), pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(FilterModes, NarrowRgbUploadTest,
+INSTANTIATE_TEST_SUITE_P(FilterModes, NarrowRgbUpload,
                          ::testing::Values(ModeCase{1, 0}, ModeCase{1, 1}, ModeCase{2, 0}, ModeCase{0, 0}),
                          [](const auto& info) { return modeName(info.param.filterMode, info.param.mipmapNearest); });
 

@@ -2,6 +2,7 @@
 #include "textures/tga_reader.h"
 
 #include "tests/textures/fixture_images.h"
+#include "tests/textures/refusal_printing.h"
 
 #include <gtest/gtest.h>
 
@@ -48,17 +49,18 @@ Bytes join(Bytes a, const Bytes& b) {
     return a;
 }
 
-class TgaPacketTest : public ::testing::TestWithParam<PacketCase> {};
+class TgaPacketDecoding : public ::testing::TestWithParam<PacketCase> {};
 
-TEST_P(TgaPacketTest, DecodesThePixelsThePacketsHold) {
+TEST_P(TgaPacketDecoding, DecodesThePixelsThePacketsHold) {
     const PacketCase& c = GetParam();
     const Bytes file = fixtures::tgaFile(10, c.width, c.height, 24, c.body);
     TgaHeader header{};
     ASSERT_TRUE(readTgaHeader(file.data(), file.size(), header));
 
-    const auto pixels = decodeTgaPixels(file.data() + tgaHeaderBytes, file.size() - tgaHeaderBytes, header);
+    const TgaPixels image = decodeTgaPixels(file.data() + tgaHeaderBytes, file.size() - tgaHeaderBytes, header);
 
-    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(image.refusal, LoadRefusal::none);
+    const auto& pixels = image.pixels;
     for (std::size_t i = 0; i < c.expected.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(pixels[i * 3 + 0], c.expected[i][0]);
@@ -68,7 +70,7 @@ TEST_P(TgaPacketTest, DecodesThePixelsThePacketsHold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Packets, TgaPacketTest,
+    Packets, TgaPacketDecoding,
     ::testing::Values(
         PacketCase{"Run128WritesOnce", join(runPacket(1, first), rawPacket({second})), 2, 1, {first, second}},
         PacketCase{"Run255Writes128", join(runPacket(128, first), rawPacket({second})), 129, 1,
@@ -82,17 +84,19 @@ INSTANTIATE_TEST_SUITE_P(
                    repeated(4, first)}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST(TgaReaderTest, RefusesPacketsReachingPastTheLastPixel) {
+TEST(TgaPackets, ReachingPastTheLastPixelAreRefused) {
     for (const Bytes& body : {runPacket(3, first), rawPacket({first, second, first}),
                               join(runPacket(1, first), runPacket(2, second))}) {
         const Bytes file = fixtures::tgaFile(10, 2, 1, 24, body);
         TgaHeader header{};
         ASSERT_TRUE(readTgaHeader(file.data(), file.size(), header));
-        EXPECT_EQ(decodeTgaPixels(file.data() + tgaHeaderBytes, file.size() - tgaHeaderBytes, header), nullptr);
+        const TgaPixels image = decodeTgaPixels(file.data() + tgaHeaderBytes, file.size() - tgaHeaderBytes, header);
+        EXPECT_EQ(image.refusal, LoadRefusal::packetsOverrun);
+        EXPECT_EQ(image.pixels, nullptr);
     }
 }
 
-TEST(TgaReaderTest, RefusesShortHeaders) {
+TEST(TgaHeaderReading, NeedsAllEighteenBytes) {
     const Bytes file = fixtures::tgaFile(2, 1, 1, 24, {1, 2, 3});
     TgaHeader header{};
     EXPECT_FALSE(readTgaHeader(file.data(), tgaHeaderBytes - 1, header));

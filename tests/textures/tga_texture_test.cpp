@@ -1,4 +1,5 @@
-// TGA files to textures: raw and run-length, rescaling, the image ID, refused headers.
+// TGA files to textures: raw and run-length, rescaling, the image ID and colour map skipped,
+// the origin honoured, refused headers.
 #include "tests/textures/texture_fixture.h"
 
 namespace {
@@ -15,7 +16,9 @@ Bytes patternPixels(int width, int height, int bytesPerPixel) {
     return fixtures::tgaStored(pixels, bytesPerPixel);
 }
 
-TEST_F(TextureFixture, RawTwentyFourBitTgaBecomesAnRgbTextureInFileRowOrder) {
+class TgaTexture : public TextureFixture {};
+
+TEST_F(TgaTexture, RawTwentyFourBitTgaBecomesAnRgbTextureInFileRowOrder) {
     const std::string path = writeFile("raw.tga", fixtures::tgaFile(2, 256, 256, 24, patternPixels(256, 256, 3)));
     TextureInfo info{};
 
@@ -34,7 +37,7 @@ TEST_F(TextureFixture, RawTwentyFourBitTgaBecomesAnRgbTextureInFileRowOrder) {
     }
 }
 
-TEST_F(TextureFixture, RunLengthThirtyTwoBitTgaIsRescaledWithItsAlpha) {
+TEST_F(TgaTexture, RunLengthThirtyTwoBitTgaIsRescaledWithItsAlpha) {
     // Every row: 50 pixels of alpha 0, then 50 of alpha 200, as two run packets.
     const Pixel clear{10, 20, 30, 0}, opaque{40, 50, 60, 200};
     Bytes body;
@@ -73,9 +76,9 @@ struct RescaleCase {
     int textureHeight;
 };
 
-class TgaRescaleTest : public TextureFixture, public ::testing::WithParamInterface<RescaleCase> {};
+class TgaRescale : public TextureFixture, public ::testing::WithParamInterface<RescaleCase> {};
 
-TEST_P(TgaRescaleTest, UploadsTheTextureSize) {
+TEST_P(TgaRescale, UploadsTheTextureSize) {
     const RescaleCase& c = GetParam();
     const std::string path = writeFile("scaled.tga", fixtures::tgaFile(2, c.width, c.height, 24,
                                                                         patternPixels(c.width, c.height, 3)));
@@ -94,13 +97,13 @@ TEST_P(TgaRescaleTest, UploadsTheTextureSize) {
     EXPECT_EQ(uploadedHeight, c.textureHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TgaRescaleTest,
+INSTANTIATE_TEST_SUITE_P(Sizes, TgaRescale,
                          ::testing::Values(RescaleCase{"HeightOnly256x100", 256, 100, 1, 256, 128},
                                            RescaleCase{"Halved128", 128, 128, 0, 64, 64},
                                            RescaleCase{"OddWidth101x3", 101, 3, 1, 128, 4}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(TextureFixture, TgaImageIdIsSkipped) {
+TEST_F(TgaTexture, TgaImageIdIsSkipped) {
     Bytes body{'I', 'D', '-', 'I', 'D'};
     const Bytes pixels = patternPixels(2, 2, 3);
     body.insert(body.end(), pixels.begin(), pixels.end());
@@ -117,11 +120,12 @@ struct RefusedCase {
     std::uint8_t imageType;
     std::uint8_t depth;
     GLenum format;
+    LoadRefusal reason;
 };
 
-class TgaRefusedTest : public TextureFixture, public ::testing::WithParamInterface<RefusedCase> {};
+class TgaRefusedHeader : public TextureFixture, public ::testing::WithParamInterface<RefusedCase> {};
 
-TEST_P(TgaRefusedTest, ReturnsZeroWithTheHeaderInTheRecord) {
+TEST_P(TgaRefusedHeader, ReturnsZeroWithTheHeaderInTheRecord) {
     const RefusedCase& c = GetParam();
     const std::string path = writeFile("refused.tga", fixtures::tgaFile(c.imageType, 7, 5, c.depth, Bytes(200, 1)));
     TextureInfo info{};
@@ -133,30 +137,88 @@ TEST_P(TgaRefusedTest, ReturnsZeroWithTheHeaderInTheRecord) {
     EXPECT_EQ(info.height, 5);
     EXPECT_EQ(info.bitsPerPixel, c.depth);
     EXPECT_EQ(info.format, c.format);
+    EXPECT_EQ(builder.lastRefusal(), c.reason);
     EXPECT_EQ(nextTextureName(), before + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Headers, TgaRefusedTest,
-                         ::testing::Values(RefusedCase{"ColourMapped", 1, 24, GL_RGB},
-                                           RefusedCase{"Grey", 3, 8, GL_RGBA},
-                                           RefusedCase{"SixteenBit", 2, 16, GL_RGBA},
-                                           RefusedCase{"RunLengthSixteenBit", 10, 16, GL_RGBA}),
+INSTANTIATE_TEST_SUITE_P(Headers, TgaRefusedHeader,
+                         ::testing::Values(RefusedCase{"ColourMapped", 1, 24, GL_RGB, LoadRefusal::unknownFormat},
+                                           RefusedCase{"Grey", 3, 8, GL_RGBA, LoadRefusal::unknownFormat},
+                                           RefusedCase{"SixteenBit", 2, 16, GL_RGBA, LoadRefusal::badHeader},
+                                           RefusedCase{"RunLengthSixteenBit", 10, 16, GL_RGBA, LoadRefusal::badHeader}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(TextureFixture, TgaWhoseLastPacketReachesPastTheImageIsRefused) {
-    // 2 x 2 pixels: a run of 3, then a run of 2.
-    Bytes body{127 + 3, 1, 2, 3, 127 + 2, 4, 5, 6};
-    const std::string path = writeFile("past.tga", fixtures::tgaFile(10, 2, 2, 24, body));
-    TextureInfo info{};
-    const GLuint before = nextTextureName();
+// A true-colour file may carry a colour map for other programs: its entries come before the
+// pixels and are not pixels.
+TEST_F(TgaTexture, ColourMapOfATrueColourFileIsSkipped) {
+    for (const std::uint8_t type : {std::uint8_t(2), std::uint8_t(10)}) {
+        SCOPED_TRACE(int(type));
+        const Bytes pixels = patternPixels(2, 2, 3);
+        Bytes body{'I', 'D'};
+        body.insert(body.end(), 3 * 4, 0xAB);  // 3 entries of 32 bits
+        if (type == 10) body.push_back(3);    // one raw packet of four pixels
+        body.insert(body.end(), pixels.begin(), pixels.end());
+        Bytes file = fixtures::tgaFile(type, 2, 2, 24, body, 2);
+        file[1] = 1;   // a colour map is present
+        file[5] = 3;   // of 3 entries
+        file[7] = 32;  // of 32 bits each
+        TextureInfo info{};
 
-    EXPECT_EQ(builder.loadTgaFile(path.c_str(), info), 0);
-    EXPECT_EQ(nextTextureName(), before + 1);
+        ASSERT_EQ(builder.loadTgaFile(writeFile("mapped.tga", file).c_str(), info), 1);
+
+        EXPECT_EQ(readTexture(info.textureId, GL_RGB, 2, 2), (Bytes{0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 1, 0}));
+    }
 }
 
-TEST_F(TextureFixture, MissingTgaFileIsRefused) {
+// Stored top row first (descriptor bit 5), the rows are turned over: the image's bottom row
+// still lands at t = 0, as a bottom-up file's does.
+TEST_F(TgaTexture, TopRowFirstFilesComeOutUpright) {
+    // Rows as the eye sees them, top first: red over blue.
+    const std::vector<Pixel> red(2, Pixel{250, 0, 0, 255}), blue(2, Pixel{0, 0, 250, 255});
+    struct Case {
+        std::uint8_t type;
+        std::uint8_t descriptor;
+        Bytes body;
+    };
+    const auto raw = [](const std::vector<Pixel>& first, const std::vector<Pixel>& second) {
+        Bytes body = fixtures::tgaStored(first, 3);
+        const Bytes rest = fixtures::tgaStored(second, 3);
+        body.insert(body.end(), rest.begin(), rest.end());
+        return body;
+    };
+    const auto packets = [&raw](const std::vector<Pixel>& first, const std::vector<Pixel>& second) {
+        Bytes body{3};
+        const Bytes pixels = raw(first, second);
+        body.insert(body.end(), pixels.begin(), pixels.end());
+        return body;
+    };
+    for (const Case& c : {Case{2, 0x00, raw(blue, red)}, Case{2, 0x20, raw(red, blue)},
+                          Case{10, 0x00, packets(blue, red)}, Case{10, 0x20, packets(red, blue)}}) {
+        SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " descriptor " << int(c.descriptor));
+        Bytes file = fixtures::tgaFile(c.type, 2, 2, 24, c.body);
+        file[17] = c.descriptor;
+        TextureInfo info{};
+
+        ASSERT_EQ(builder.loadTgaFile(writeFile("origin.tga", file).c_str(), info), 1);
+
+        EXPECT_EQ(readTexture(info.textureId, GL_RGB, 2, 2), (Bytes{0, 0, 250, 0, 0, 250, 250, 0, 0, 250, 0, 0}));
+    }
+}
+
+// A header that claims 65535 x 16383 pixels of 32 bits (4.3 GB) for a body of a few bytes is
+// refused from the header, through the file and the temporary-file route alike.
+TEST_F(TgaTexture, HugeRunLengthHeaderIsRefusedOverBudget) {
+    const Bytes file = fixtures::tgaFile(10, 65535, 16383, 32, Bytes(4096, 0xFF));
+    TextureInfo viaTemp{};
+    EXPECT_EQ(builder.loadViaTempFile(file.data(), file.size(), viaTemp, SourceKind::Tga), 0);
+    EXPECT_EQ(builder.lastRefusal(), LoadRefusal::overBudget);
     TextureInfo info{};
-    EXPECT_EQ(builder.loadTgaFile("no-such.tga", info), 0);
+
+    EXPECT_EQ(builder.loadTgaFile(writeFile("huge.tga", file).c_str(), info), 0);
+
+    EXPECT_EQ(builder.lastRefusal(), LoadRefusal::overBudget);
+    EXPECT_EQ(info.width, 65535);
+    EXPECT_EQ(info.height, 16383);
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+// The decode size and the memory estimate of one picture load.
+#include "textures/picture_plan.h"
+
+#include <initializer_list>
+
+namespace {
+
+std::uint64_t scaledSide(std::uint32_t side, int denominator) { return (side + denominator - 1) / denominator; }
+
+// What the decoder holds besides the pixels it delivers.
+std::uint64_t decoderBytes(const PictureHeader& header) {
+    const std::uint64_t pixels = std::uint64_t(header.width) * header.height;
+    switch (header.format) {
+    case PictureFormat::jpeg: {
+        if (!header.progressive) return 0;
+        // Every DCT coefficient of the whole picture, 2 bytes each, whatever the output scale.
+        const std::uint64_t blocks = scaledSide(header.width, 8) * scaledSide(header.height, 8);
+        return blocks * 64 * 2 * header.components;
+    }
+    case PictureFormat::bmp: return pixels * 8;  // SDL's surface as read, then as converted
+    case PictureFormat::gif:
+    case PictureFormat::png: return 0;  // row by row into the delivered pixels
+    }
+    return 0;
+}
+
+}  // namespace
+
+DecodePlan planPictureDecode(const PictureHeader& header, int textureWidth, int textureHeight) {
+    int denominator = 1;
+    if (header.format == PictureFormat::jpeg)
+        for (const int candidate : {8, 4, 2})
+            if (scaledSide(header.width, candidate) >= std::uint64_t(textureWidth) &&
+                scaledSide(header.height, candidate) >= std::uint64_t(textureHeight)) {
+                denominator = candidate;
+                break;
+            }
+    const std::uint64_t width = scaledSide(header.width, denominator);
+    const std::uint64_t height = scaledSide(header.height, denominator);
+    const std::uint64_t bitmap = std::uint64_t(textureWidth) * textureHeight * 4;
+    const bool direct = width == std::uint64_t(textureWidth) && height == std::uint64_t(textureHeight);
+    const std::uint64_t bytes = bitmap + (direct ? 0 : width * height * 4) + decoderBytes(header);
+    return {bytes > decodeBudgetBytes ? LoadRefusal::overBudget : LoadRefusal::none, int(width), int(height),
+            denominator, bytes};
+}
