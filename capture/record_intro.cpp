@@ -13,6 +13,7 @@
 #include "capture/stop_request.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 extern "C" {
@@ -66,8 +67,7 @@ int recordIntro(const CaptureSettings& settings) {
     for (long long n = 0; n < frames; ++n) {
         if (const int signal = StopRequest::signal()) {
             progress.interrupted();
-            std::fprintf(stderr, "morvenhal: recording to %s stopped by signal %d; nothing written\n", name.c_str(),
-                         signal);
+            std::fprintf(stderr, "morvenhal: %s: stopped (%s); nothing written\n", name.c_str(), strsignal(signal));
             return signalExitBase + signal;  // the temporary file goes with `file`
         }
         FrameSlot* slot = encoding.freeSlot();
