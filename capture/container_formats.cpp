@@ -8,11 +8,12 @@
 namespace {
 
 // FFV1 takes the frame as read back from GL (bytes B, G, R, unused), so the archive keeps the
-// rendered pixels exactly. Opus runs at 48 kHz only, so the .webm sound is resampled.
+// rendered pixels exactly. Opus runs at 48 kHz only, so the .webm sound is resampled. An .mp4
+// edit list takes the AAC encoder's delay as it is.
 const ContainerFormat containers[] = {
-    {".mp4", "mp4", "libx264", AV_PIX_FMT_YUV420P, "aac", 44100, false},
-    {".mkv", "matroska", "ffv1", AV_PIX_FMT_BGR0, "flac", 44100, true},
-    {".webm", "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P, "libopus", 48000, false},
+    {".mp4", "mp4", "libx264", AV_PIX_FMT_YUV420P, "aac", 44100, false, false},
+    {".mkv", "matroska", "ffv1", AV_PIX_FMT_BGR0, "flac", 44100, true, true},
+    {".webm", "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P, "libopus", 48000, false, true},
 };
 
 std::string lowerCase(std::string text) {

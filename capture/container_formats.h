@@ -15,6 +15,10 @@ struct ContainerFormat {
     const char* audioEncoder;
     int sampleRate;            // Hz of the encoded sound
     bool exact;                // lossless, and the same bytes from every run
+    // The container cannot start a stream before zero and would shift every stream by the
+    // sound encoder's delay instead; the sound's time stamps then begin at that delay, so its
+    // first packet is stamped zero and the demuxer's codec delay puts the first sample there.
+    bool soundStampsFromDelay;
 };
 
 // The format for this file name (its extension in any case), or nullptr.

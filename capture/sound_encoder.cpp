@@ -38,6 +38,7 @@ std::string SoundEncoder::open(AVFormatContext* format, const ContainerFormat& c
     codec->time_base = {1, container.sampleRate};
     if (std::string problem = openEncodedStream(stream_, encoderOptions(container)); !problem.empty()) return problem;
     frameSize_ = codec->frame_size > 0 ? codec->frame_size : framesWithoutFixedSize;
+    if (container.soundStampsFromDelay) stream_.nextPts = codec->initial_padding;  // see ContainerFormat
 
     if (swr_alloc_set_opts2(&resample_, &codec->ch_layout, codec->sample_fmt, codec->sample_rate, &stereo,
                             AV_SAMPLE_FMT_S16, mixRate, 0, nullptr) < 0 ||

@@ -36,8 +36,13 @@ struct Reader {
     DecodedFile& out;
     AVPixelFormat keepFramesAs;
     bool keepSamples;
+    AVRational pictureBase, soundBase;  // the streams' time bases
     SwsContext* scale = nullptr;
     SwrContext* resample = nullptr;
+
+    static double seconds(const AVFrame* frame, AVRational base) {
+        return double(frame->best_effort_timestamp) * av_q2d(base);
+    }
 
     ~Reader() {
         sws_freeContext(scale);
@@ -45,7 +50,7 @@ struct Reader {
     }
 
     void takePicture(const AVFrame* frame) {
-        ++out.frameCount;
+        if (out.frameCount++ == 0) out.firstPictureSeconds = seconds(frame, pictureBase);
         if (keepFramesAs == AV_PIX_FMT_NONE) return;
         std::vector<std::uint8_t> pixels(
             std::size_t(av_image_get_buffer_size(keepFramesAs, frame->width, frame->height, 1)));
@@ -59,6 +64,7 @@ struct Reader {
     }
 
     void takeSound(const AVFrame* frame) {
+        if (out.sampleFrames == 0) out.firstSoundSeconds = seconds(frame, soundBase);
         out.sampleFrames += frame->nb_samples;
         if (!keepSamples) return;
         if (!resample) {
@@ -114,7 +120,8 @@ DecodedFile decodeFile(const std::string& path, AVPixelFormat keepFramesAs, bool
     out.sampleRate = sound.codec->sample_rate;
     out.channels = sound.codec->ch_layout.nb_channels;
 
-    Reader reader{out, keepFramesAs, keepSamples};
+    Reader reader{out, keepFramesAs, keepSamples, pictureStream->time_base,
+                  format->streams[sound.streamIndex]->time_base};
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     const auto takePicture = [&](const AVFrame* f) { reader.takePicture(f); };

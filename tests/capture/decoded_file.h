@@ -16,7 +16,8 @@ struct DecodedFile {
     int width = 0, height = 0;
     int frameRateNum = 0, frameRateDen = 0;  // the stream's average frame rate
     long long frameCount = 0;
-    double pictureSeconds = 0;  // frames x frame duration
+    double pictureSeconds = 0;       // frames x frame duration
+    double firstPictureSeconds = 0;  // the first frame's presentation time
     // Every frame converted to the pixel format asked for (its planes one after another, top
     // row first), when one was asked for.
     std::vector<std::vector<std::uint8_t>> frames;
@@ -27,6 +28,7 @@ struct DecodedFile {
     // container records one (an .mp4 edit list ends the sound there; the AAC decoder still
     // gives out the padding of the last frame).
     long long sampleFrames = 0;
+    double firstSoundSeconds = 0;  // the first decoded sample's presentation time
     // Interleaved 16-bit samples, when asked for.
     std::vector<std::int16_t> samples;
 };

@@ -68,6 +68,9 @@ TEST_P(RecordedStreams, HoldPictureAndSoundOfTheAskedLength) {
     EXPECT_EQ(decoded.sampleRate, GetParam().sampleRate);
     EXPECT_EQ(decoded.channels, 2);
     EXPECT_NEAR(double(decoded.sampleFrames), 3.0 * GetParam().sampleRate, 1.0);
+    // Picture and sound start together, to the container's millisecond.
+    EXPECT_NEAR(decoded.firstPictureSeconds, 0.0, 0.0005);
+    EXPECT_NEAR(decoded.firstSoundSeconds, 0.0, 0.0005);
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, RecordedStreams,
