@@ -6,10 +6,9 @@
 
 namespace platform {
 
-// An RGBA 8-8-8-8 double-buffered context with a 16-bit depth buffer whose frame is
-// width x height pixels, current on the calling thread from open() to close(). Frames are
-// drawn into the back buffer and read back from it (glReadPixels reads GL_BACK by default).
-// One per process.
+// An RGBA 8-8-8-8 context with a 16-bit depth buffer whose frame is width x height pixels,
+// current on the calling thread from open() to close(). Its surface is an EGL pbuffer, single
+// buffered: glReadPixels reads the frame just drawn. One per process.
 class OffscreenGl {
 public:
     OffscreenGl() = default;
@@ -20,7 +19,7 @@ public:
     // false with error() saying why; whatever was made is released again.
     bool open(int width, int height);
     void close();
-    // Presents the back buffer; only the benchmarks need it, to pay for a swap as the window does.
+    // A buffer swap as the window makes one; only the benchmarks need it, to pay for the same call.
     void swapBuffers();
     const std::string& error() const { return error_; }
 

@@ -5,8 +5,7 @@
 
 namespace testsupport {
 
-// A 640 x 480 double-buffered RGBA context with a 16-bit depth buffer, current for the whole
-// test suite.
+// A 640 x 480 RGBA context with a 16-bit depth buffer, current for the whole test suite.
 class HeadlessGl : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
