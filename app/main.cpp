@@ -1,6 +1,8 @@
 // Morvenhal tIK - 2004: an intro with music, in one executable.
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "platform/sound_device.h"
+#include "platform/stop_signals.h"
 
 #include <cstdio>
 
@@ -20,5 +22,8 @@ int main(int argc, char** argv) {
     case CommandLine::Action::RunIntro:
         break;
     }
-    return runIntro();
+    // An immediate exit (a second signal, a lost display) silences the sound output first.
+    platform::setBeforeImmediateExit(platform::haltSoundOutput);
+    platform::installStopSignals();
+    return runIntro(command.fullscreen);
 }

@@ -6,6 +6,7 @@
 #include "music/player_load_resource.h"
 #include "music/sound_setup.h"
 #include "platform/clock.h"
+#include "platform/stop_signals.h"
 #include "scene/intro_frame.h"
 
 #include <mikmod.h>
@@ -19,15 +20,15 @@ namespace {
 void drawFrame() {
     advanceIntroClock();
     drawIntroFrame(introTime);
-    windowSystem().swapBuffers(deviceContext);
+    swapRenderWindow();
 }
 
 }  // namespace
 
-int runIntro() {
+int runIntro(bool fullScreen) {
     bool leave = false;
     startIntroClock();
-    if (!openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32)) return 0;  // its boxes said why
+    if (!openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32, fullScreen)) return 0;  // its boxes said why
     if (!Sound_Setup(44100, 1, 1, 1, 32, 32, 16)) {
         // The window is left to the end of the process.
         std::fprintf(stderr, "Could not initialize sound, reason: %s\n", MikMod_strerror(Sound_GetError()));
@@ -39,6 +40,7 @@ int runIntro() {
 
     WindowSystem& windows = windowSystem();
     Message message{};
+    watchStopRequests(true);  // a stop signal now becomes a close request
     for (;;) {
         MikMod_Update();  // the only thing that feeds the sound buffer
         clock().sleep(1);
@@ -56,6 +58,7 @@ int runIntro() {
         }
         if (leave) break;
     }
+    watchStopRequests(false);
 
     // The driver holds the window, so the music ends first.
     if (introModule) {

@@ -1,4 +1,5 @@
 // The intro from start to end: start-up, the main loop, shutdown. Returns the exit code.
 #pragma once
 
-int runIntro();
+// Full screen: the window covers the desktop, the scene in 4:3 between black bars.
+int runIntro(bool fullScreen = false);

@@ -1,7 +1,11 @@
 // The render window: a borderless GL window, its message handling and its ordered teardown.
 #include "app/render_window.h"
 
+#include "app/scene_viewport.h"
+#include "platform/clock.h"
+#include "platform/frame_pacer.h"
 #include "platform/message_box.h"
+#include "scene/layer_warm_up.h"
 #include "scene/scene_setup.h"
 
 #include <GL/gl.h>
@@ -18,6 +22,8 @@ namespace {
 const char* const windowClassName = "OpenGL";
 WindowHandle windowHandle = 0;
 GlContext glContext = 0;
+bool fullScreenWindow = false;
+FramePacer framePacer;
 
 void showCreationError(const char* text) { showMessageBox(text, "ERROR", BoxIcon::Exclamation); }
 
@@ -31,13 +37,15 @@ bool failCreation(const char* text) {
 
 }  // namespace
 
-bool openRenderWindow(const char* title, int width, int height, int bits) {
+bool openRenderWindow(const char* title, int width, int height, int bits, bool fullScreen) {
     WindowSystem& windows = windowSystem();
     if (!windows.registerClass(windowClassName, renderWindowProc)) {
         showCreationError("Failed To Register The Window Class.");
         return false;
     }
-    windowHandle = windows.createWindow(windowClassName, title, 0, 0, width, height);
+    fullScreenWindow = fullScreen;
+    windowHandle = fullScreen ? windows.createFullScreenWindow(windowClassName, title)
+                              : windows.createWindow(windowClassName, title, 0, 0, width, height);
     if (!windowHandle) return failCreation("Window Creation Error.");
     deviceContext = windows.getDeviceContext(windowHandle);
     if (!deviceContext) return failCreation("Can't Create A GL Device Context.");
@@ -55,9 +63,14 @@ bool openRenderWindow(const char* title, int width, int height, int bits) {
         return failCreation("Can't Activate The GL Rendering Context.");
     }
 
+    framePacer.start(windows, windowHandle);
+
     windows.showWindow(windowHandle);
+    if (fullScreen) windows.clientSize(windowHandle, width, height);  // the desktop's size
     resizeViewport(width, height);
     if (!setUpScene()) return failCreation("Initialization Failed.");
+    // Draws every state the layers use once, so no frame of the intro waits for the GL to compile.
+    warmUpLayerStates();
     return true;
 }
 
@@ -82,12 +95,17 @@ void closeRenderWindow() {
     if (!windows.unregisterClass(windowClassName)) showShutdownError("Could Not Unregister Class.");
 }
 
+bool swapRenderWindow() { return framePacer.swap(windowSystem(), clock(), deviceContext); }
+
 void resizeViewport(int width, int height) {
     if (height == 0) height = 1;
-    glViewport(0, 0, width, height);
+    ViewportRect scene{0, 0, width, height};
+    // Every frame clears the whole window, so the bars beside the scene stay black.
+    if (fullScreenWindow && width > 0) scene = sceneViewport(width, height);
+    glViewport(scene.x, scene.y, scene.width, scene.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(45.0, double(width) / double(height), double(0.1f), 100.0);
+    gluPerspective(45.0, double(scene.width) / double(scene.height), double(0.1f), 100.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }

@@ -33,6 +33,10 @@ public:
     // A borderless window whose client area is width x height at screen position (x, y), hidden.
     virtual WindowHandle createWindow(const char* className, const char* title, int x, int y, int width,
                                       int height) = 0;
+    // A borderless window covering the desktop at its own resolution, pointer hidden, hidden.
+    virtual WindowHandle createFullScreenWindow(const char* className, const char* title) = 0;
+    // The client area's size in pixels.
+    virtual bool clientSize(WindowHandle window, int& width, int& height) = 0;
     virtual bool destroyWindow(WindowHandle window) = 0;
     virtual DeviceContext getDeviceContext(WindowHandle window) = 0;
     virtual bool releaseDeviceContext(WindowHandle window, DeviceContext dc) = 0;
@@ -46,6 +50,13 @@ public:
     // Shows the window and gives it the foreground and the keyboard focus.
     virtual void showWindow(WindowHandle window) = 0;
     virtual bool swapBuffers(DeviceContext dc) = 0;
+    // For the current context: 0 off, 1 vertical sync, -1 adaptive; false where not offered.
+    virtual bool setSwapInterval(int interval) = 0;
+    // The refresh rate of the window's display in Hz, 0 when it reports none.
+    virtual int refreshRate(WindowHandle window) = 0;
+    // False once swaps are seen to return faster than the display refreshes (no vertical
+    // blank to wait for); true until then.
+    virtual bool swapWaitsForDisplay() = 0;
 
     // Takes at most one message from the queue; false when it is empty.
     virtual bool peekMessage(Message& message) = 0;

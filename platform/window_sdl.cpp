@@ -1,7 +1,10 @@
 // The window system on SDL2: one borderless GL window, its events turned into window messages.
 #include "platform/window.h"
 
-#include "platform/sdl_virtual_keys.h"
+#include "platform/display_loss.h"
+#include "platform/sdl_window_events.h"
+#include "platform/stop_signals.h"
+#include "platform/swap_wait_detector.h"
 
 #include <SDL.h>
 
@@ -11,6 +14,12 @@
 
 namespace platform {
 namespace {
+
+// Split so that a counter of nanoseconds since boot does not overflow on the way.
+std::uint64_t microsecondsNow() {
+    const std::uint64_t counter = SDL_GetPerformanceCounter(), frequency = SDL_GetPerformanceFrequency();
+    return counter / frequency * 1000000u + counter % frequency * 1000000u / frequency;
+}
 
 // Video drivers that put a window in front of someone. SDL would otherwise fall back
 // to its offscreen driver without a display; a test may still name one in SDL_VIDEODRIVER.
@@ -26,6 +35,7 @@ public:
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, visibleVideoDrivers());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) endAtOnceOnDisplayLoss();
         className = name;
         procedure = windowProcedure;
         return true;
@@ -42,18 +52,24 @@ public:
 
     WindowHandle createWindow(const char* name, const char* title, int x, int y, int width,
                               int height) override {
-        if (!procedure || className != name || window) return 0;
-        // The one pixel format our windows are made for; X11 fixes the visual at creation.
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        window = SDL_CreateWindow(title, x, y, width, height,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-        return window ? handle() : 0;
+        return create(name, title, x, y, width, height, 0);
+    }
+
+    WindowHandle createFullScreenWindow(const char* name, const char* title) override {
+        // Made at the desktop's size too: without a window manager to act on the full-screen
+        // state (Xvfb, a kiosk), the window would keep whatever size it was made with.
+        SDL_Rect desktop{0, 0, 640, 480};
+        SDL_GetDisplayBounds(0, &desktop);
+        const WindowHandle created =
+            create(name, title, desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (created) SDL_ShowCursor(SDL_DISABLE);
+        return created;
+    }
+
+    bool clientSize(WindowHandle target, int& width, int& height) override {
+        if (!window || target != handle()) return false;
+        SDL_GL_GetDrawableSize(window, &width, &height);
+        return true;
     }
 
     bool destroyWindow(WindowHandle target) override {
@@ -109,12 +125,26 @@ public:
         SDL_Window* target = windowOf(dc);
         if (!target) return false;
         SDL_GL_SwapWindow(target);
+        swapWaits.swapReturned(microsecondsNow(), 1000000u / std::uint32_t(displayRate > 0 ? displayRate : 60));
         return true;
     }
 
+    bool setSwapInterval(int interval) override { return SDL_GL_SetSwapInterval(interval) == 0; }
+
+    int refreshRate(WindowHandle target) override {
+        SDL_DisplayMode mode{};
+        if (!window || target != handle() || SDL_GetWindowDisplayMode(window, &mode) != 0) return 0;
+        displayRate = mode.refresh_rate;
+        return displayRate;
+    }
+
+    bool swapWaitsForDisplay() override { return swapWaits.swapsWait(); }
+
     bool peekMessage(Message& message) override {
+        // A stop signal asks the loop to finish as a close request does.
+        if (window && takeStopRequest()) pending.push_back({handle(), WM_CLOSE, 0, 0});
         SDL_Event event;
-        while (pending.empty() && SDL_PollEvent(&event)) translate(event);
+        while (pending.empty() && SDL_PollEvent(&event)) translateSdlEvent(window, event, pending);
         if (pending.empty()) return false;
         message = pending.front();
         pending.pop_front();
@@ -155,86 +185,35 @@ public:
     }
 
 private:
+    WindowHandle create(const char* name, const char* title, int x, int y, int width, int height,
+                        std::uint32_t extraFlags) {
+        if (!procedure || className != name || window) return 0;
+        // The one pixel format our windows are made for; X11 fixes the visual at creation.
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        window = SDL_CreateWindow(title, x, y, width, height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | extraFlags);
+        swapWaits = SwapWaitDetector{};
+        return window ? handle() : 0;
+    }
+
     WindowHandle handle() const { return WindowHandle(SDL_GetWindowID(window)); }
 
     SDL_Window* windowOf(DeviceContext dc) const {
         return window && dc == DeviceContext(handle()) ? window : nullptr;
     }
 
-    bool minimised() const {
-        return window && (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
-    }
-
-    void post(std::uint32_t message, WParam wParam, LParam lParam) {
-        pending.push_back({handle(), message, wParam, lParam});
-    }
-
-    void postActivate(WParam state, bool isMinimised) { post(WM_ACTIVATE, makeLong(state, isMinimised), 0); }
-
-    WParam focusState() const {
-        return (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) ? WA_ACTIVE : WA_INACTIVE;
-    }
-
-    void translate(const SDL_Event& event) {
-        if (!window) return;
-        switch (event.type) {
-        case SDL_WINDOWEVENT:
-            if (event.window.windowID == SDL_GetWindowID(window)) translateWindowEvent(event.window);
-            break;
-        case SDL_QUIT:  // a signal, or the last window closed
-            post(WM_CLOSE, 0, 0);
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const int vk = virtualKeyFromSdl(event.key.keysym.sym);
-            if (vk == 0) break;
-            if (event.type == SDL_KEYDOWN) {
-                post(WM_KEYDOWN, WParam(vk), 1 | (event.key.repeat ? KEY_REPEAT_BIT : 0));
-            } else {
-                post(WM_KEYUP, WParam(vk), 1 | KEY_REPEAT_BIT | (LParam(1) << 31));
-            }
-            break;
-        }
-        }
-    }
-
-    // A borderless X11 window may see only shown/hidden where a framed one sees
-    // minimised/restored, so both pairs count, and focus changes re-read the flags.
-    void translateWindowEvent(const SDL_WindowEvent& event) {
-        switch (event.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            post(WM_SIZE, 0, LParam(makeLong(std::uint32_t(event.data1), std::uint32_t(event.data2))));
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-            SDL_EnableScreenSaver();  // a minimised window has no focus, even before SDL says so
-            postActivate(WA_INACTIVE, true);
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-            postActivate(focusState(), false);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            postActivate(WA_ACTIVE, minimised());
-            // Ask the window whether the screen saver may run; its default answer allows it.
-            SDL_DisableScreenSaver();
-            post(WM_SYSCOMMAND, SC_SCREENSAVE, 0);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            SDL_EnableScreenSaver();
-            postActivate(WA_INACTIVE, minimised());
-            break;
-        case SDL_WINDOWEVENT_CLOSE:
-            post(WM_CLOSE, 0, 0);
-            break;
-        }
-    }
-
     std::string className;
     WindowProcedure procedure = nullptr;
     SDL_Window* window = nullptr;
     std::deque<Message> pending;  // posted and translated messages not yet taken
+    SwapWaitDetector swapWaits;
+    int displayRate = 0;  // Hz, 0 when the display reports none
 };
 
 SdlWindowSystem sdlWindowSystem;

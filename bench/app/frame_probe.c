@@ -1,7 +1,12 @@
 /* Preloaded into a GL program under test: counts swapped frames and, at exit, writes
-     first_frame_ms frames run_ms cpu_ms peak_rss_kib
+     first_frame_ms frames run_ms cpu_ms peak_rss_kib longest_gap_ms longest_gap_at_ms
+     longest_work_ms longest_work_at_ms
    to the file named by FRAME_PROBE_OUT. FRAME_PROBE_LAUNCH_NS is the launch time
-   (CLOCK_REALTIME, ns) taken by whoever started the program. */
+   (CLOCK_REALTIME, ns) taken by whoever started the program. run_ms counts from the launch.
+   Over the first 20 s after the first swap: the longest gap between two swaps, and the
+   longest frame's work, from its glClear to its swap's return without a sleep that ends just
+   before the swap (the wait of a frame paced to the display; the GL's own sleeps while it
+   compiles count as work); each with the time of its swap, counted from the first. */
 #define _GNU_SOURCE
 #include <SDL.h>
 
@@ -13,7 +18,17 @@
 
 static long long launchNs;
 static long long firstFrameNs;
+static long long lastFrameNs;
+static long long longestGapNs;
+static long long longestGapAtNs;
 static long long frames;
+static long long clearNs;
+static long long lastSleepEndNs;
+static long long lastSleepNs;
+static long long longestWorkNs;
+static long long longestWorkAtNs;
+
+static const long long gapWindowNs = 20000000000LL;
 
 static long long realtimeNs(void) {
     struct timespec now;
@@ -26,11 +41,42 @@ __attribute__((constructor)) static void startProbe(void) {
     launchNs = launch ? atoll(launch) : realtimeNs();
 }
 
+void glClear(unsigned int mask) {
+    static void (*realClear)(unsigned int);
+    if (!realClear) realClear = (void (*)(unsigned int))dlsym(RTLD_NEXT, "glClear");
+    clearNs = realtimeNs();
+    realClear(mask);
+}
+
+int nanosleep(const struct timespec* duration, struct timespec* left) {
+    static int (*realSleep)(const struct timespec*, struct timespec*);
+    if (!realSleep) realSleep = (int (*)(const struct timespec*, struct timespec*))dlsym(RTLD_NEXT, "nanosleep");
+    const long long start = realtimeNs();
+    const int result = realSleep(duration, left);
+    lastSleepEndNs = realtimeNs();
+    lastSleepNs = lastSleepEndNs - start;
+    return result;
+}
+
 void SDL_GL_SwapWindow(SDL_Window* window) {
     static void (*realSwap)(SDL_Window*);
     if (!realSwap) realSwap = (void (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+    const long long entry = realtimeNs();
+    const long long pacedWait = entry - lastSleepEndNs < 200000 && lastSleepEndNs > clearNs ? lastSleepNs : 0;
     realSwap(window);
-    if (frames++ == 0) firstFrameNs = realtimeNs();
+    const long long now = realtimeNs();
+    if (frames++ == 0) {
+        firstFrameNs = now;
+    } else if (now - firstFrameNs <= gapWindowNs && now - lastFrameNs > longestGapNs) {
+        longestGapNs = now - lastFrameNs;
+        longestGapAtNs = now - firstFrameNs;
+    }
+    const long long work = now - clearNs - pacedWait;
+    if (now - firstFrameNs <= gapWindowNs && work > longestWorkNs) {
+        longestWorkNs = work;
+        longestWorkAtNs = now - firstFrameNs;
+    }
+    lastFrameNs = now;
 }
 
 __attribute__((destructor)) static void reportProbe(void) {
@@ -42,7 +88,8 @@ __attribute__((destructor)) static void reportProbe(void) {
     const double cpuMs = usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 +
                          usage.ru_stime.tv_sec * 1e3 + usage.ru_stime.tv_usec / 1e3;
     const long long endNs = realtimeNs();
-    fprintf(out, "%.1f %lld %.1f %.1f %ld\n", frames ? (firstFrameNs - launchNs) / 1e6 : -1.0, frames,
-            frames ? (endNs - firstFrameNs) / 1e6 : 0.0, cpuMs, usage.ru_maxrss);
+    fprintf(out, "%.1f %lld %.1f %.1f %ld %.1f %.1f %.1f %.1f\n", frames ? (firstFrameNs - launchNs) / 1e6 : -1.0,
+            frames, (endNs - launchNs) / 1e6, cpuMs, usage.ru_maxrss, longestGapNs / 1e6, longestGapAtNs / 1e6,
+            longestWorkNs / 1e6, longestWorkAtNs / 1e6);
     fclose(out);
 }

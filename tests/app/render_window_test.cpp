@@ -133,7 +133,7 @@ TEST_F(RenderWindow, ScreenSaverAndMonitorPowerAreRefusedOtherCommandsPassOn) {
 TEST_F(RenderWindow, OpensAFramelessClientAreaAtTheTopLeftWithAGlContext) {
     ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32));
     EXPECT_EQ(windows.log, (Log{"registerClass", "createWindow", "getDeviceContext", "choosePixelFormat",
-                                "setPixelFormat", "createContext", "makeCurrent", "showWindow"}));
+                                "setPixelFormat", "createContext", "makeCurrent", "setSwapInterval(-1)", "showWindow"}));
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(windows.title, "Morvenhal tIK - 2004");
     EXPECT_EQ(windows.windowX, 0);
@@ -247,6 +247,53 @@ TEST_F(RenderWindow, ASecondTeardownFindsNothingButTheClass) {
     windows.log.clear();
     closeRenderWindow();
     EXPECT_EQ(windows.log, Log{"unregisterClass"});
+}
+
+}  // namespace
+
+namespace {
+
+struct FullScreenCase {
+    const char* shape;
+    int width, height;
+    GLint viewport[4];
+};
+
+TEST_F(RenderWindow, FullScreenKeepsTheSceneAtFourByThreeInTheMiddle) {
+    const FullScreenCase cases[] = {
+        {"16:9", 1280, 720, {160, 0, 960, 720}},
+        {"16:10", 1920, 1200, {160, 0, 1600, 1200}},
+        {"5:4", 1280, 1024, {0, 32, 1280, 960}},
+        {"4:3", 1024, 768, {0, 0, 1024, 768}},
+    };
+    for (const FullScreenCase& c : cases) {
+        SCOPED_TRACE(c.shape);
+        windows.log.clear();
+        windows.desktopWidth = c.width;
+        windows.desktopHeight = c.height;
+        ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32, true));
+        EXPECT_EQ(windows.log[1], "createFullScreenWindow");
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), std::vector<GLint>(c.viewport, c.viewport + 4));
+        expectPerspective(4, 3);
+        closeRenderWindow();
+    }
+}
+
+TEST_F(RenderWindow, FullScreenASizeMessageKeepsTheBars) {
+    ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32, true));
+    send(WM_SIZE, 0, LParam(makeLong(1920, 1080)));
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{240, 0, 1440, 1080}));
+    expectPerspective(4, 3);
+    closeRenderWindow();
+    // The window that follows is a plain one again: its viewport fills it.
+    ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32));
+    send(WM_SIZE, 0, LParam(makeLong(300, 600)));
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 300, 600}));
 }
 
 }  // namespace

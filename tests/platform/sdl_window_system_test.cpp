@@ -1,12 +1,15 @@
 // The SDL window system on a real X server: what its events become as window messages.
 #include "platform/window.h"
 
+#include "platform/stop_signals.h"
+
 #include "tests/support/xvfb_display.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <vector>
 
@@ -135,6 +138,48 @@ TEST_F(SdlWindowSystem, ACloseRequestArrivesAsCloseAndAPostedQuitKeepsItsCode) {
     while (!quit && windows.peekMessage(message)) quit = message.message == WM_QUIT;
     ASSERT_TRUE(quit);
     EXPECT_EQ(message.wParam, 5u);
+}
+
+TEST_F(SdlWindowSystem, AStopSignalWhileTheLoopWatchesArrivesAsACloseRequest) {
+    installStopSignals();
+    watchStopRequests(true);
+    raise(SIGTERM);
+    const bool closed = pumpUntil([](const Message& m) { return m.message == WM_CLOSE; });
+    watchStopRequests(false);
+    EXPECT_TRUE(closed);
+}
+
+// A full-screen window on its own server, so the other tests keep their windowed one.
+class SdlFullScreenWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { display = new testsupport::XvfbDisplay; }
+    static void TearDownTestSuite() { delete display; }
+    void SetUp() override {
+        ASSERT_TRUE(display->running()) << "Xvfb did not start";
+        ASSERT_TRUE(windows.registerClass("OpenGL", recordingProcedure)) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (window) windows.destroyWindow(window);
+        windows.unregisterClass("OpenGL");
+    }
+
+    static testsupport::XvfbDisplay* display;
+    WindowSystem& windows = windowSystem();
+    WindowHandle window = 0;
+};
+
+testsupport::XvfbDisplay* SdlFullScreenWindow::display = nullptr;
+
+TEST_F(SdlFullScreenWindow, CoversTheScreenWithThePointerHidden) {
+    window = windows.createFullScreenWindow("OpenGL", "sdl full screen test");
+    ASSERT_NE(window, 0u) << SDL_GetError();
+    windows.showWindow(window);
+    int width = 0, height = 0;
+    ASSERT_TRUE(windows.clientSize(window, width, height));
+    EXPECT_EQ(width, 1024);  // the server's screen
+    EXPECT_EQ(height, 768);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    EXPECT_EQ(display->run("xwininfo -name 'sdl full screen test' | grep -q -- '-geometry 1024x768+0+0'"), 0);
 }
 
 }  // namespace

@@ -31,6 +31,24 @@ WindowHandle WindowSystemDouble::createWindow(const char*, const char* windowTit
     return window;
 }
 
+WindowHandle WindowSystemDouble::createFullScreenWindow(const char*, const char* windowTitle) {
+    if (!step("createFullScreenWindow")) return 0;
+    title = windowTitle;
+    fullScreen = true;
+    windowX = 0;
+    windowY = 0;
+    clientWidth = desktopWidth;
+    clientHeight = desktopHeight;
+    return window;
+}
+
+bool WindowSystemDouble::clientSize(WindowHandle target, int& width, int& height) {
+    if (target != window) return false;
+    width = clientWidth;
+    height = clientHeight;
+    return true;
+}
+
 bool WindowSystemDouble::destroyWindow(WindowHandle target) { return step("destroyWindow") && target == window; }
 
 DeviceContext WindowSystemDouble::getDeviceContext(WindowHandle) { return step("getDeviceContext") ? dc : 0; }
@@ -61,6 +79,15 @@ bool WindowSystemDouble::swapBuffers(DeviceContext target) {
     if (onSwap) onSwap();
     return target == dc;
 }
+
+bool WindowSystemDouble::setSwapInterval(int interval) {
+    log.push_back("setSwapInterval(" + std::to_string(interval) + ")");
+    return swapIntervals.count(interval) != 0;
+}
+
+int WindowSystemDouble::refreshRate(WindowHandle) { return displayRefreshRate; }
+
+bool WindowSystemDouble::swapWaitsForDisplay() { return swapWaits; }
 
 bool WindowSystemDouble::peekMessage(Message& message) {
     if (queue.empty()) return false;

@@ -20,6 +20,13 @@ public:
     std::deque<platform::Message> queue;  // taken by peekMessage, front first
     int swaps = 0;
     std::function<void()> onSwap;  // called at every swap
+    // Swap intervals the context takes (logged as "setSwapInterval(n)"), the display's
+    // refresh rate and whether a swap waits for it, as a real screen's does.
+    std::set<int> swapIntervals{-1, 0, 1};
+    int displayRefreshRate = 60;
+    bool swapWaits = true;
+    // The desktop a full-screen window covers.
+    int desktopWidth = 1280, desktopHeight = 720;
 
     static constexpr platform::WindowHandle window = 0x51;
     static constexpr platform::DeviceContext dc = 0x52;
@@ -29,6 +36,8 @@ public:
     bool unregisterClass(const char* className) override;
     platform::WindowHandle createWindow(const char* className, const char* title, int x, int y, int width,
                                         int height) override;
+    platform::WindowHandle createFullScreenWindow(const char* className, const char* title) override;
+    bool clientSize(platform::WindowHandle window, int& width, int& height) override;
     bool destroyWindow(platform::WindowHandle window) override;
     platform::DeviceContext getDeviceContext(platform::WindowHandle window) override;
     bool releaseDeviceContext(platform::WindowHandle window, platform::DeviceContext dc) override;
@@ -39,6 +48,9 @@ public:
     bool deleteContext(platform::GlContext context) override;
     void showWindow(platform::WindowHandle window) override;
     bool swapBuffers(platform::DeviceContext dc) override;
+    bool setSwapInterval(int interval) override;
+    int refreshRate(platform::WindowHandle window) override;
+    bool swapWaitsForDisplay() override;
     bool peekMessage(platform::Message& message) override;
     platform::MessageResult dispatchMessage(const platform::Message& message) override;
     void postQuitMessage(int exitCode) override;
@@ -50,6 +62,7 @@ public:
     // What the last successful createWindow and choosePixelFormat were given.
     std::string title;
     int clientWidth = 0, clientHeight = 0, windowX = -1, windowY = -1;
+    bool fullScreen = false;
     platform::PixelFormatRequest pixelFormat{};
 
     // Installs itself for the test's lifetime.
