@@ -115,6 +115,10 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
         return refuse("option '" + captureOnlyOption + "' needs --capture FILE");
     if (command.fullscreen && command.action == CommandLine::Action::Capture)
         return refuse("options '--fullscreen' and '--capture' cannot be combined");
+    if (command.action == CommandLine::Action::Capture) {
+        const std::string problem = captureSettingsProblem(command.capture);
+        if (!problem.empty()) return refuse(problem);
+    }
     return command;
 }
 

@@ -1,25 +1,20 @@
 // The program's command line, GNU style: what to do, or the one-line reason it cannot be done.
 #pragma once
 
-#include <optional>
-#include <string>
+#include "capture/capture_settings.h"
 
-struct CaptureRequest {
-    std::string file;
-    int fps = 60;
-    std::optional<double> seconds;  // none: the song's first pass
-    int width = 640, height = 480;
-};
+#include <string>
 
 struct CommandLine {
     enum class Action { RunIntro, Capture, ShowHelp, ShowVersion, Refuse };
     Action action = Action::RunIntro;
     bool fullscreen = false;
-    CaptureRequest capture;  // Capture only
+    CaptureSettings capture;  // Capture only: settings the recorder accepts
     std::string problem;     // Refuse only: names what is wrong, without the program's name
 };
 
-// Reads argv without side effects; values are checked for form here, ranges by the caller.
+// Reads argv without side effects. A recording's settings are refused here as the recorder
+// would refuse them, so a wrong value ends the program before any work.
 CommandLine parseCommandLine(int argc, char* const argv[]);
 
 // The text of --help and of --version, each ending in a newline.

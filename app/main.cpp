@@ -1,6 +1,7 @@
 // Morvenhal tIK - 2004: an intro with music, in one executable.
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "capture/record_intro.h"
 #include "platform/resources.h"
 #include "platform/sound_device.h"
 #include "platform/stop_signals.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvenhal: %s\nTry 'morvenhal --help'.\n", command.problem.c_str());
         return 2;
     case CommandLine::Action::Capture:
+        platform::useResourceTable(&platform::introResources);
+        return recordIntro(command.capture);  // its own stop handling: the file is cleaned up
     case CommandLine::Action::RunIntro:
         break;
     }

@@ -3,11 +3,11 @@
 // Run: build-*/bench/scene/scene_frame_bench
 #include "app/render_window.h"
 #include "platform/resources.h"
+#include "platform/offscreen_gl.h"
 #include "scene/intro_frame.h"
 #include "scene/scene_setup.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -55,16 +55,10 @@ namespace {
 constexpr int frameWidth = 640;
 constexpr int frameHeight = 480;
 
-SDL_Window* window = nullptr;
+platform::OffscreenGl offscreen;
 
 bool openHeadlessScene() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window = SDL_CreateWindow("bench", 0, 0, frameWidth, frameHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window || !SDL_GL_CreateContext(window)) return false;
-    SDL_GL_SetSwapInterval(0);
+    if (!offscreen.open(frameWidth, frameHeight)) return false;
     resizeViewport(frameWidth, frameHeight);
     return setUpScene();
 }
@@ -78,7 +72,7 @@ void runFrames(benchmark::State& state, DrawFrame drawFrame) {
     for (auto _ : state) {
         const std::uint64_t mallocsBefore = mallocCalls.load(), newsBefore = newCalls.load();
         drawFrame(time);
-        SDL_GL_SwapWindow(window);
+        offscreen.swapBuffers();
         glFinish();
         mallocs += mallocCalls.load() - mallocsBefore;
         news += newCalls.load() - newsBefore;
@@ -115,7 +109,7 @@ void registerFrameBenchmarks() {
 int main(int argc, char** argv) {
     platform::useResourceTable(&platform::introResources);
     if (!openHeadlessScene()) {
-        std::fprintf(stderr, "no headless GL context: %s\n", SDL_GetError());
+        std::fprintf(stderr, "no headless GL context: %s\n", offscreen.error().c_str());
         return 1;
     }
     registerFrameBenchmarks();

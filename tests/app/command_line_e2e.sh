@@ -44,6 +44,10 @@ stray|2|err|morvenhal: unexpected argument 'stray'|no
 --capture a.mkv --fps abc|2|err|morvenhal: invalid frame rate 'abc' (frames per second, e.g. 60)|no
 --capture a.mkv --size 640|2|err|morvenhal: invalid size '640' (WIDTHxHEIGHT, e.g. 1280x720)|no
 --fullscreen --fullscreen|2|err|morvenhal: option '--fullscreen' given twice|no
+--capture a.mkv --fps 0|2|err|morvenhal: frame rate 0 is outside 1 to 240|no
+--capture a.mkv --size 10x10|2|err|morvenhal: frame size 10x10 is below 64x48|no
+--capture a.mkv --seconds -1|2|err|morvenhal: length must not be negative|no
+--capture a.avi|2|err|morvenhal: unknown video file type of a.avi: the name must end in .mp4, .mkv or .webm|no
 (none)|0|err|ERROR: Failed To Register The Window Class.|yes
 --fullscreen|0|err|ERROR: Failed To Register The Window Class.|yes
 TABLE

@@ -21,7 +21,7 @@ struct AcceptedCase {
     std::vector<std::string> arguments;
     Action action;
     bool fullscreen;
-    CaptureRequest capture;
+    CaptureSettings capture;
 };
 
 class AcceptedCommandLine : public ::testing::TestWithParam<AcceptedCase> {};
@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                      Action::Capture, false, {"a.mp4", 24, 2.5, 1280, 720}},
         AcceptedCase{{"--fps", "30", "--capture", "--odd-name.webm"}, Action::Capture, false,
                      {"--odd-name.webm", 30, {}, 640, 480}},  // a value may look like an option
-        AcceptedCase{{"--capture", "b.mkv", "--seconds", "0"}, Action::Capture, false, {"b.mkv", 60, 0.0, 640, 480}},
+        AcceptedCase{{"--capture", "B.MKV", "--seconds", "0.5", "--size", "64x48", "--fps", "1"}, Action::Capture,
+                     false, {"B.MKV", 1, 0.5, 64, 48}},
         AcceptedCase{{"--help"}, Action::ShowHelp, false, {}},
         AcceptedCase{{"--fullscreen", "--help", "--bogus"}, Action::ShowHelp, false, {}},  // help as soon as seen
         AcceptedCase{{"--version"}, Action::ShowVersion, false, {}}));
@@ -88,6 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"--fullscreen", "--fullscreen"}, "option '--fullscreen' given twice"},
         RefusedCase{{"--capture", "a.mkv", "--capture", "b.mkv"}, "option '--capture' given twice"},
         RefusedCase{{"--fps", "30"}, "option '--fps' needs --capture FILE"},
+        // In form, but not what the recorder takes: its own reasons.
+        RefusedCase{{"--capture", "a.mkv", "--fps", "0"}, "frame rate 0 is outside 1 to 240"},
+        RefusedCase{{"--capture", "a.mkv", "--size", "10x10"}, "frame size 10x10 is below 64x48"},
+        RefusedCase{{"--capture", "a.mkv", "--size", "641x480"}, "frame size 641x480 must be even"},
+        RefusedCase{{"--capture", "a.mkv", "--seconds", "-1"}, "length must not be negative"},
+        RefusedCase{{"--capture", "a.avi"}, "unknown video file type of a.avi: the name must end in .mp4, .mkv or .webm"},
         RefusedCase{{"--fullscreen", "--capture", "a.mkv"}, "options '--fullscreen' and '--capture' cannot be combined"}));
 
 TEST(CommandLineTexts, HelpNamesEveryOptionAndVersionTheRelease) {

@@ -1,32 +1,23 @@
 #include "tests/support/headless_gl.h"
 
-#include <SDL.h>
+#include "platform/offscreen_gl.h"
 
 namespace testsupport {
 namespace {
-SDL_Window* window = nullptr;
-SDL_GLContext context = nullptr;
+platform::OffscreenGl offscreen;
+bool opened = false;
 }
 
 void HeadlessGl::SetUpTestSuite() {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window = SDL_CreateWindow("test", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    context = SDL_GL_CreateContext(window);
-    ASSERT_NE(context, nullptr) << SDL_GetError();
+    opened = offscreen.open(640, 480);
+    ASSERT_TRUE(opened) << offscreen.error();
 }
 
 void HeadlessGl::TearDownTestSuite() {
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    context = nullptr;
-    window = nullptr;
+    offscreen.close();
+    opened = false;
 }
 
-void HeadlessGl::SetUp() { ASSERT_NE(context, nullptr) << "no headless GL context"; }
+void HeadlessGl::SetUp() { ASSERT_TRUE(opened) << "no headless GL context: " << offscreen.error(); }
 
 }  // namespace testsupport

@@ -1,12 +1,11 @@
-// A real GL context without a display, on SDL's offscreen video driver (EGL, Mesa).
+// A real GL context without a display, the platform's offscreen one (EGL, Mesa).
 #pragma once
 
 #include <gtest/gtest.h>
 
 namespace testsupport {
 
-// Creates a hidden 640 x 480 double-buffered RGBA window with a 16-bit depth buffer,
-// current for the whole test suite.
+// A 640 x 480 RGBA context with a 16-bit depth buffer, current for the whole test suite.
 class HeadlessGl : public ::testing::Test {
 protected:
     static void SetUpTestSuite();

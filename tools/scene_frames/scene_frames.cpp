@@ -4,12 +4,12 @@
 // behind (the blend switch of the light burst) carries over as it does in a run.
 #include "app/render_window.h"
 #include "platform/resources.h"
+#include "platform/offscreen_gl.h"
 #include "scene/intro_frame.h"
 #include "scene/scene_setup.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -39,24 +39,20 @@ bool parseRequest(const char* argument, FrameRequest& request) {
     return true;
 }
 
-bool writeFrame(const std::string& path) {
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, frameWidth, frameHeight, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!image) return false;
-    std::vector<std::uint8_t> rows(std::size_t(frameWidth) * frameHeight * 4);
+// Writes the frame on screen as an opaque RGB PNG; the reason on failure.
+std::string writeFrame(const std::string& path) {
+    std::vector<std::uint8_t> rows(std::size_t(frameWidth) * frameHeight * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, frameWidth, frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    // GL rows run bottom up, a PNG's top down; alpha is set opaque, the frame's own is not shown.
-    for (int y = 0; y < frameHeight; ++y) {
-        auto* to = static_cast<std::uint8_t*>(image->pixels) + std::size_t(y) * image->pitch;
-        const std::uint8_t* from = &rows[std::size_t(frameHeight - 1 - y) * frameWidth * 4];
-        for (int x = 0; x < frameWidth; ++x) {
-            std::copy(from + x * 4, from + x * 4 + 3, to + x * 4);
-            to[x * 4 + 3] = 255;
-        }
-    }
-    const bool written = IMG_SavePNG(image, path.c_str()) == 0;
-    SDL_FreeSurface(image);
-    return written;
+    glReadPixels(0, 0, frameWidth, frameHeight, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = frameWidth;
+    image.height = frameHeight;
+    image.format = PNG_FORMAT_RGB;
+    // GL rows run bottom up, a PNG's top down: a negative row stride writes them in that order.
+    const auto stride = -png_int_32(frameWidth * 3);
+    if (png_image_write_to_file(&image, path.c_str(), 0, rows.data(), stride, nullptr)) return {};
+    return image.message;
 }
 
 }  // namespace
@@ -75,18 +71,9 @@ int main(int argc, char** argv) {
     std::stable_sort(requests.begin(), requests.end(),
                      [](const FrameRequest& a, const FrameRequest& b) { return a.introTime < b.introTime; });
 
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "scene_frames: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window =
-        SDL_CreateWindow("scene_frames", 0, 0, frameWidth, frameHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        std::fprintf(stderr, "scene_frames: %s\n", SDL_GetError());
+    platform::OffscreenGl offscreen;
+    if (!offscreen.open(frameWidth, frameHeight)) {
+        std::fprintf(stderr, "scene_frames: no offscreen GL context: %s\n", offscreen.error().c_str());
         return 1;
     }
     resizeViewport(frameWidth, frameHeight);
@@ -95,13 +82,11 @@ int main(int argc, char** argv) {
     int status = 0;
     for (const FrameRequest& request : requests) {
         drawIntroFrame(request.introTime);
-        if (!writeFrame(request.path)) {
-            std::fprintf(stderr, "scene_frames: cannot write %s: %s\n", request.path.c_str(), SDL_GetError());
+        const std::string problem = writeFrame(request.path);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "scene_frames: cannot write %s: %s\n", request.path.c_str(), problem.c_str());
             status = 1;
         }
     }
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return status;
 }

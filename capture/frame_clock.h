@@ -1,0 +1,16 @@
+// Where frame n of a recording at fps frames per second sits in the intro's time and its sound.
+// Integer arithmetic only: frame times and sample counts never drift, whatever the frame rate.
+#pragma once
+
+#include <cstdint>
+
+// The intro time of frame n in ms: n x 1000 / fps, rounded down (the scene takes whole ms).
+constexpr std::uint32_t introTimeOfFrame(std::int64_t n, int fps) { return std::uint32_t(n * 1000 / fps); }
+
+// Sample frames at `rate` Hz that lie before frame n: floor(n x rate / fps).
+constexpr std::int64_t sampleFramesBefore(std::int64_t n, int fps, int rate) { return n * rate / fps; }
+
+// Sample frames mixed for frame n, so that the first n frames hold exactly sampleFramesBefore(n).
+constexpr int sampleFramesOfFrame(std::int64_t n, int fps, int rate) {
+    return int(sampleFramesBefore(n + 1, fps, rate) - sampleFramesBefore(n, fps, rate));
+}

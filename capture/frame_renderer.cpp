@@ -1,0 +1,35 @@
+// Rendering and reading back, frame by frame, on the offscreen context.
+#include "capture/frame_renderer.h"
+
+#include "app/render_window.h"
+#include "app/scene_viewport.h"
+#include "capture/frame_clock.h"
+#include "scene/intro_frame.h"
+#include "scene/scene_setup.h"
+
+#include <GL/gl.h>
+
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
+
+std::string FrameRenderer::open(int width, int height) {
+    if (!context_.open(width, height)) return "no offscreen GL context: " + context_.error();
+    width_ = width;
+    height_ = height;
+    // The scene's projection for its 4:3 rectangle, placed in the frame; the clear at the start
+    // of every frame covers the whole frame, so the bars stay black.
+    const ViewportRect scene = sceneViewport(width, height);
+    resizeViewport(scene.width, scene.height);
+    glViewport(scene.x, scene.y, scene.width, scene.height);
+    setUpScene();
+    return {};
+}
+
+void FrameRenderer::render(std::int64_t n, int fps) { drawIntroFrame(introTimeOfFrame(n, fps)); }
+
+void FrameRenderer::readBack(std::uint8_t* bgra) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // BGRA is Mesa's own layout of the frame, so this is a plain copy.
+    glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+}

@@ -1,0 +1,22 @@
+// The recording's pictures: the intro drawn offscreen at a frame's intro time and read back.
+#pragma once
+
+#include "platform/offscreen_gl.h"
+
+#include <cstdint>
+#include <string>
+
+class FrameRenderer {
+public:
+    // An offscreen context of width x height with the scene set up in its 4:3 letterbox.
+    // Empty on success, else the reason.
+    std::string open(int width, int height);
+    // Draws frame n of a recording at fps.
+    void render(std::int64_t n, int fps);
+    // The frame just drawn, width x height x 4 bytes B, G, R, A, rows bottom up.
+    void readBack(std::uint8_t* bgra);
+
+private:
+    platform::OffscreenGl context_;
+    int width_ = 0, height_ = 0;
+};

@@ -1,0 +1,68 @@
+// The container and the one write path both streams' packets take, as in FFmpeg's muxing example.
+#include "capture/media_writer.h"
+
+#include "capture/output_file.h"
+
+MediaWriter::~MediaWriter() {
+    if (format_) format_->pb = nullptr;  // the OutputFile owns it
+    avformat_free_context(format_);
+    av_packet_free(&packet_);
+}
+
+std::string MediaWriter::open(OutputFile& file, const ContainerFormat& container, int width, int height, int fps) {
+    if (avformat_alloc_output_context2(&format_, nullptr, container.muxer, nullptr) < 0 || !format_)
+        return std::string("this FFmpeg has no ") + container.muxer + " muxer";
+    packet_ = av_packet_alloc();
+    if (!packet_) return "out of memory";
+    format_->pb = file.io();
+    // No creation time, no random track ids, no version strings: equal frames, equal file.
+    if (container.exact) format_->flags |= AVFMT_FLAG_BITEXACT;
+    encodeSound_ = [this](EncodedStream& stream, const AVFrame* frame) { return encode(stream, frame); };
+
+    if (std::string problem = video_.open(format_, container, width, height, fps); !problem.empty()) return problem;
+    if (std::string problem = sound_.open(format_, container); !problem.empty()) return problem;
+    const int written = avformat_write_header(format_, nullptr);
+    if (written < 0) return "cannot start the file: " + avErrorText(written);
+    return ioProblem();
+}
+
+std::string MediaWriter::convertFrame(const std::uint8_t* bgraBottomUp) { return video_.convert(bgraBottomUp); }
+
+std::string MediaWriter::encodeFrame() { return encode(video_.stream(), video_.stream().frame); }
+
+std::string MediaWriter::writeSound(const std::int16_t* samples, std::size_t frames) {
+    return sound_.push(samples, frames, encodeSound_);
+}
+
+std::string MediaWriter::finish() {
+    if (std::string problem = sound_.finish(encodeSound_); !problem.empty()) return problem;
+    if (std::string problem = encode(sound_.stream(), nullptr); !problem.empty()) return problem;
+    if (std::string problem = encode(video_.stream(), nullptr); !problem.empty()) return problem;
+    const int written = av_write_trailer(format_);
+    if (written < 0) return "cannot finish the file: " + avErrorText(written);
+    return ioProblem();
+}
+
+// Sends one frame (nullptr: the end of the stream) and writes every packet the encoder gives.
+std::string MediaWriter::encode(EncodedStream& stream, const AVFrame* frame) {
+    const int sent = avcodec_send_frame(stream.codec, frame);
+    if (sent < 0) return std::string("the ") + stream.codec->codec->name + " encoder failed: " + avErrorText(sent);
+    for (;;) {
+        const int received = avcodec_receive_packet(stream.codec, packet_);
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) break;
+        if (received < 0)
+            return std::string("the ") + stream.codec->codec->name + " encoder failed: " + avErrorText(received);
+        // A picture lasts one frame, whatever the encoder says, so the file's last frame has its length.
+        if (stream.codec->codec_type == AVMEDIA_TYPE_VIDEO && packet_->duration == 0) packet_->duration = 1;
+        av_packet_rescale_ts(packet_, stream.codec->time_base, stream.stream->time_base);
+        packet_->stream_index = stream.stream->index;
+        const int written = av_interleaved_write_frame(format_, packet_);
+        if (written < 0) return "cannot write: " + avErrorText(written);
+        if (std::string problem = ioProblem(); !problem.empty()) return problem;
+    }
+    return {};
+}
+
+std::string MediaWriter::ioProblem() const {
+    return format_->pb && format_->pb->error < 0 ? "cannot write: " + avErrorText(format_->pb->error) : std::string();
+}

@@ -1,0 +1,80 @@
+// The picture encoder's settings per file type, and the conversion of each frame.
+#include "capture/video_encoder.h"
+
+#include <cstring>
+
+extern "C" {
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+// x264: CRF 18 is visually lossless for this scene; veryfast keeps encoding well ahead of
+// rendering. VP9 in its real-time mode at a constant quality. FFV1 version 3 in slices (coded in
+// parallel, with their own checksums), Golomb-Rice coded: a third less CPU than the range coder
+// for files about a tenth larger.
+const char* encoderOptions(const ContainerFormat& container) {
+    const std::string name = container.videoEncoder;
+    if (name == "libx264") return "preset=veryfast:crf=18";
+    if (name == "libvpx-vp9") return "deadline=realtime:cpu-used=6:row-mt=1:crf=30:b=0";
+    return "level=3:slices=16:slicecrc=1";
+}
+
+}  // namespace
+
+VideoEncoder::~VideoEncoder() { sws_freeContext(scale_); }
+
+std::string VideoEncoder::open(AVFormatContext* format, const ContainerFormat& container, int width, int height,
+                               int fps) {
+    if (std::string problem = addEncodedStream(stream_, format, container.videoEncoder); !problem.empty())
+        return problem;
+    AVCodecContext* codec = stream_.codec;
+    codec->width = width;
+    codec->height = height;
+    codec->time_base = {1, fps};
+    codec->framerate = {fps, 1};
+    codec->pix_fmt = container.pixels;
+    codec->thread_count = 0;  // as many as the encoder finds useful
+    if (container.pixels == AV_PIX_FMT_YUV420P) {
+        // What swscale's default conversion computes: BT.601 in limited range.
+        codec->colorspace = AVCOL_SPC_SMPTE170M;
+        codec->color_primaries = AVCOL_PRI_SMPTE170M;
+        codec->color_trc = AVCOL_TRC_SMPTE170M;
+        codec->color_range = AVCOL_RANGE_MPEG;
+        scale_ = sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, container.pixels, SWS_BILINEAR,
+                                nullptr, nullptr, nullptr);
+        if (!scale_) return "cannot convert the frames to " + std::string(av_get_pix_fmt_name(container.pixels));
+    }
+    if (std::string problem = openEncodedStream(stream_, encoderOptions(container)); !problem.empty()) return problem;
+    stream_.stream->avg_frame_rate = {fps, 1};
+    stream_.stream->r_frame_rate = {fps, 1};
+
+    AVFrame* frame = stream_.frame;
+    frame->format = codec->pix_fmt;
+    frame->width = width;
+    frame->height = height;
+    const int allocated = av_frame_get_buffer(frame, 0);
+    return allocated < 0 ? "cannot hold a frame: " + avErrorText(allocated) : std::string();
+}
+
+std::string VideoEncoder::convert(const std::uint8_t* bgraBottomUp) {
+    AVFrame* frame = stream_.frame;
+    // The encoder may still hold the last frame.
+    if (const int writable = av_frame_make_writable(frame); writable < 0) return avErrorText(writable);
+    const int width = frame->width, height = frame->height;
+    const int rowBytes = width * 4;
+    // The top row is the last one read back; a negative stride walks the rows top down.
+    const std::uint8_t* topRow = bgraBottomUp + std::size_t(height - 1) * rowBytes;
+    if (scale_) {
+        const std::uint8_t* source[1] = {topRow};
+        const int sourceStride[1] = {-rowBytes};
+        sws_scale(scale_, source, sourceStride, 0, height, frame->data, frame->linesize);
+    } else {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(frame->data[0] + std::size_t(y) * frame->linesize[0], topRow - std::size_t(y) * rowBytes,
+                        std::size_t(rowBytes));
+    }
+    frame->pts = stream_.nextPts++;
+    return {};
+}

@@ -1,0 +1,31 @@
+// The picture stream of a recording: frames read back from GL, converted to what the encoder
+// takes and encoded, one time stamp per frame.
+#pragma once
+
+#include "capture/container_formats.h"
+#include "capture/encoded_stream.h"
+
+#include <cstdint>
+#include <string>
+
+struct SwsContext;
+
+class VideoEncoder {
+public:
+    VideoEncoder() = default;
+    ~VideoEncoder();
+    VideoEncoder(const VideoEncoder&) = delete;
+    VideoEncoder& operator=(const VideoEncoder&) = delete;
+
+    // Adds the stream to the file and opens its encoder. Empty on success, else the reason.
+    std::string open(AVFormatContext* format, const ContainerFormat& container, int width, int height, int fps);
+    // Fills the encoder's frame from a width x height frame of bytes B, G, R, A, rows bottom up
+    // as glReadPixels gives them, and stamps it with the next frame number.
+    std::string convert(const std::uint8_t* bgraBottomUp);
+
+    EncodedStream& stream() { return stream_; }
+
+private:
+    EncodedStream stream_;
+    SwsContext* scale_ = nullptr;  // only when the encoder takes another pixel format
+};

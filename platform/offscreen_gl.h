@@ -1,0 +1,33 @@
+// A GL context without a display or window system, for rendering frames to read back: the
+// recorder, the frame tool, the benchmarks and the GL tests share it.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// An RGBA 8-8-8-8 context with a 16-bit depth buffer whose frame is width x height pixels,
+// current on the calling thread from open() to close(). Its surface is an EGL pbuffer, single
+// buffered: glReadPixels reads the frame just drawn. One per process.
+class OffscreenGl {
+public:
+    OffscreenGl() = default;
+    ~OffscreenGl() { close(); }
+    OffscreenGl(const OffscreenGl&) = delete;
+    OffscreenGl& operator=(const OffscreenGl&) = delete;
+
+    // false with error() saying why; whatever was made is released again.
+    bool open(int width, int height);
+    void close();
+    // A buffer swap as the window makes one; only the benchmarks need it, to pay for the same call.
+    void swapBuffers();
+    const std::string& error() const { return error_; }
+
+private:
+    void* window_ = nullptr;   // SDL_Window
+    void* context_ = nullptr;  // SDL_GLContext
+    bool videoStarted_ = false;
+    std::string error_;
+};
+
+}  // namespace platform

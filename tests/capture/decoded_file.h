@@ -1,0 +1,45 @@
+// A recorded video file read back with libavformat and libavcodec, for the tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavutil/pixfmt.h>
+}
+
+struct DecodedFile {
+    std::string error;  // empty when the file was read to its end
+    // The picture stream.
+    std::string videoCodec;  // libavcodec's name
+    int width = 0, height = 0;
+    int frameRateNum = 0, frameRateDen = 0;  // the stream's average frame rate
+    long long frameCount = 0;
+    double pictureSeconds = 0;       // frames x frame duration
+    double firstPictureSeconds = 0;  // the first frame's presentation time
+    // Every frame converted to the pixel format asked for (its planes one after another, top
+    // row first), when one was asked for.
+    std::vector<std::vector<std::uint8_t>> frames;
+    // The sound stream.
+    std::string soundCodec;
+    int sampleRate = 0, channels = 0;
+    // Decoded, after the encoder's delay is skipped, and cut to the stream's length where the
+    // container records one (an .mp4 edit list ends the sound there; the AAC decoder still
+    // gives out the padding of the last frame).
+    long long sampleFrames = 0;
+    double firstSoundSeconds = 0;  // the first decoded sample's presentation time
+    // Interleaved 16-bit samples, when asked for.
+    std::vector<std::int16_t> samples;
+};
+
+// Decodes the whole file, keeping the frames in keepFramesAs (AV_PIX_FMT_NONE: not kept) and the
+// sound when keepSamples.
+DecodedFile decodeFile(const std::string& path, AVPixelFormat keepFramesAs, bool keepSamples);
+
+// A width x height frame of B, G, R, A bytes, top row first, converted to format as above.
+std::vector<std::uint8_t> convertFrame(const std::vector<std::uint8_t>& bgra, int width, int height,
+                                       AVPixelFormat format);
+
+// Peak signal-to-noise ratio of two frames of equal layout over all their bytes, in dB.
+double psnr(const std::vector<std::uint8_t>& frame, const std::vector<std::uint8_t>& reference);

@@ -1,0 +1,190 @@
+// Recordings made in process through recordIntro and read back with libavformat: streams,
+// lengths, exact pictures and sound in .mkv, close pictures in .mp4, repeatable bytes.
+#include "capture/record_intro.h"
+#include "tests/capture/decoded_file.h"
+#include "tests/capture/recording_folder.h"
+#include "tests/capture/reference_frames.h"
+#include "tests/support/module_render.h"
+
+#include "platform/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr std::uint16_t introMode = 0x020F;  // the intro's md_mode: 16 bits, stereo, interpolated, software
+
+CaptureSettings settings(const std::string& file, int fps, double seconds, int width, int height) {
+    CaptureSettings result;
+    result.file = file;
+    result.fps = fps;
+    result.seconds = seconds;
+    result.width = width;
+    result.height = height;
+    return result;
+}
+
+// libmikmod's own rendering of the embedded module from its first sample frame.
+std::vector<std::int16_t> moduleSound(std::size_t frames) {
+    const platform::ResourceHandle module = platform::findResource(137, "RT_RCDATA");
+    return testsupport::renderModule(platform::lockResource(module), platform::sizeofResource(module), 44100,
+                                     introMode, frames);
+}
+
+std::size_t differingBgrBytes(const std::vector<std::uint8_t>& frame, const std::vector<std::uint8_t>& reference) {
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        if (i % 4 != 3 && frame[i] != reference[i]) ++differing;
+    return differing;
+}
+
+struct StreamCase {
+    const char* name;
+    const char* extension;
+    const char* videoCodec;
+    const char* soundCodec;
+    int sampleRate;
+};
+
+void PrintTo(const StreamCase& streamCase, std::ostream* out) { *out << streamCase.name; }
+
+class RecordedStreams : public ::testing::TestWithParam<StreamCase> {};
+
+// 3 s at 20 fps: the frame count, the rate and the sound's length follow from the settings.
+TEST_P(RecordedStreams, HoldPictureAndSoundOfTheAskedLength) {
+    RecordingFolder folder;
+    const std::string file = folder.file(std::string("clip") + GetParam().extension);
+    ASSERT_EQ(recordIntro(settings(file, 20, 3.0, 160, 120)), 0);
+    const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_NONE, false);
+    ASSERT_EQ(decoded.error, "");
+    EXPECT_EQ(decoded.videoCodec, GetParam().videoCodec);
+    EXPECT_EQ(decoded.soundCodec, GetParam().soundCodec);
+    EXPECT_EQ(decoded.width, 160);
+    EXPECT_EQ(decoded.height, 120);
+    EXPECT_EQ(double(decoded.frameRateNum) / decoded.frameRateDen, 20.0);
+    EXPECT_EQ(decoded.frameCount, 60);
+    EXPECT_EQ(decoded.sampleRate, GetParam().sampleRate);
+    EXPECT_EQ(decoded.channels, 2);
+    EXPECT_NEAR(double(decoded.sampleFrames), 3.0 * GetParam().sampleRate, 1.0);
+    // Picture and sound start together, to the container's millisecond.
+    EXPECT_NEAR(decoded.firstPictureSeconds, 0.0, 0.0005);
+    EXPECT_NEAR(decoded.firstSoundSeconds, 0.0, 0.0005);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, RecordedStreams,
+                         ::testing::Values(StreamCase{"Mp4", ".mp4", "h264", "aac", 44100},
+                                           StreamCase{"Mkv", ".mkv", "ffv1", "flac", 44100},
+                                           StreamCase{"Webm", ".webm", "vp9", "opus", 48000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// 20 s at 5 fps takes in the model's flight, the greetings and the light bursts from 15 s on.
+TEST(RecordedMkv, FramesAndSoundAreTheRenderAndTheMixExactly) {
+    RecordingFolder folder;
+    const std::string file = folder.file("exact.mkv");
+    ASSERT_EQ(recordIntro(settings(file, 5, 20.0, 128, 96)), 0);
+    const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_BGR0, true);
+    ASSERT_EQ(decoded.error, "");
+    const auto reference = renderReferenceFrames(128, 96, 5, 100);
+    ASSERT_EQ(decoded.frames.size(), 100u);
+    ASSERT_EQ(reference.size(), 100u);
+    for (std::size_t k = 0; k < reference.size(); ++k)
+        EXPECT_EQ(differingBgrBytes(decoded.frames[k], reference[k]), 0u) << "frame " << k;
+
+    const std::vector<std::int16_t> mixed = moduleSound(20 * 44100);
+    ASSERT_EQ(decoded.samples.size(), mixed.size());
+    std::size_t firstDifference = 0;
+    while (firstDifference < mixed.size() && decoded.samples[firstDifference] == mixed[firstDifference]) ++firstDifference;
+    EXPECT_EQ(firstDifference, mixed.size()) << "the sound differs from sample " << firstDifference;
+}
+
+// Measured in the stream's own YUV 4:2:0 against the render converted to it: what the encoder
+// lost. (The 4:2:0 format itself halves the colour resolution, which the scene's one-pixel
+// orange lines show: against the render in RGB the worst frame is near 27 dB.)
+TEST(RecordedMp4, FramesAreWithin40DecibelsOfTheRender) {
+    RecordingFolder folder;
+    const std::string file = folder.file("close.mp4");
+    ASSERT_EQ(recordIntro(settings(file, 5, 20.0, 320, 240)), 0);
+    const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_YUV420P, false);
+    ASSERT_EQ(decoded.error, "");
+    const auto reference = renderReferenceFrames(320, 240, 5, 100);
+    ASSERT_EQ(decoded.frames.size(), reference.size());
+    double lowest = INFINITY;
+    for (std::size_t k = 0; k < reference.size(); ++k) {
+        const double frameDb = psnr(decoded.frames[k], convertFrame(reference[k], 320, 240, AV_PIX_FMT_YUV420P));
+        EXPECT_GE(frameDb, 40.0) << "frame " << k;
+        lowest = std::min(lowest, frameDb);
+    }
+    RecordProperty("lowest_psnr_db", std::to_string(lowest));
+}
+
+// A 2:1 frame shows the 4:3 scene, exactly as rendered at its own size, between black bars.
+TEST(RecordedMkv, WideFrameLetterboxesTheScene) {
+    RecordingFolder folder;
+    const std::string file = folder.file("wide.mkv");
+    ASSERT_EQ(recordIntro(settings(file, 5, 4.0, 192, 96)), 0);
+    const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_BGR0, false);
+    ASSERT_EQ(decoded.frames.size(), 20u);
+    const auto reference = renderReferenceFrames(128, 96, 5, 20);
+    ASSERT_EQ(reference.size(), 20u);
+    for (std::size_t k = 0; k < reference.size(); ++k) {
+        std::size_t barBytes = 0, sceneDiffering = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 192; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    const std::uint8_t value = decoded.frames[k][std::size_t(y * 192 + x) * 4 + c];
+                    if (x < 32 || x >= 160) barBytes += value != 0;
+                    else sceneDiffering += value != reference[k][std::size_t(y * 128 + x - 32) * 4 + c];
+                }
+        EXPECT_EQ(barBytes, 0u) << "frame " << k;
+        EXPECT_EQ(sceneDiffering, 0u) << "frame " << k;
+    }
+}
+
+TEST(RecordedMkv, TwoRecordingsAreByteIdentical) {
+    RecordingFolder folder;
+    ASSERT_EQ(recordIntro(settings(folder.file("first.mkv"), 10, 2.0, 64, 48)), 0);
+    ASSERT_EQ(recordIntro(settings(folder.file("second.mkv"), 10, 2.0, 64, 48)), 0);
+    const std::string first = readWholeFile(folder.file("first.mkv"));
+    EXPECT_GT(first.size(), 1000u);
+    EXPECT_TRUE(first == readWholeFile(folder.file("second.mkv")));
+}
+
+// Rates that do not divide 44,100 still give seconds x 44,100 sample frames over the file.
+class FrameRateSound : public ::testing::TestWithParam<int> {};
+
+TEST_P(FrameRateSound, KeepsTheExactSampleCount) {
+    RecordingFolder folder;
+    const int fps = GetParam();
+    const std::string file = folder.file("rate.mkv");
+    ASSERT_EQ(recordIntro(settings(file, fps, 1.5, 64, 48)), 0);
+    const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_NONE, false);
+    ASSERT_EQ(decoded.error, "");
+    EXPECT_EQ(decoded.frameCount, std::llround(1.5 * fps));
+    EXPECT_EQ(decoded.sampleFrames, 66150);
+    EXPECT_NEAR(double(decoded.sampleFrames) / 44100.0, decoded.pictureSeconds, 1.0 / 44100.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, FrameRateSound, ::testing::Values(24, 30, 50, 60, 144));
+
+}  // namespace
+
+namespace {
+
+// Our song is 14 positions of 64 rows at 120 ms, 107.52 s, and its last row jumps back to the
+// start; without a length the recording ends with the last frame wholly before that, at 10 fps
+// frame 1,074 (107.4 to 107.5 s).
+TEST(RecordedSong, WithoutALengthEndsWhereTheSongWrapsToItsStart) {
+    RecordingFolder folder;
+    const std::string file = folder.file("song.mkv");
+    CaptureSettings song = settings(file, 10, 0, 64, 48);
+    song.seconds.reset();
+    ASSERT_EQ(recordIntro(song), 0);
+    const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_NONE, false);
+    ASSERT_EQ(decoded.error, "");
+    EXPECT_EQ(decoded.frameCount, 1075);
+    EXPECT_EQ(decoded.sampleFrames, 1075LL * 4410);
+}
+
+}  // namespace
