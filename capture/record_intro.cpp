@@ -50,6 +50,7 @@ int recordIntro(const CaptureSettings& settings) {
 
     OutputFile file;
     if (!file.create(name)) return fault(file.error());
+    stop.removeOnImmediateExit(file.temporaryPath());
     std::string problem;
     const long long frames = framesToRecord(settings, problem);
     if (frames < 0) return fault(name + ": " + problem);

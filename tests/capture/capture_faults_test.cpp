@@ -139,6 +139,7 @@ struct SignalCase {
     const char* name;
     int signal;
     bool oldFile;
+    int times;  // 2: the second arrives before the recording looks at the first
 };
 
 void PrintTo(const SignalCase& signalCase, std::ostream* out) { *out << signalCase.name; }
@@ -167,7 +168,7 @@ TEST_P(StoppedRecording, RemovesItsTemporaryAndExitsWithTheSignal) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(hasTemporary(folder)) << "the recording never started";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ::kill(child, GetParam().signal);
+    for (int i = 0; i < GetParam().times; ++i) ::kill(child, GetParam().signal);
     int status = 0;
     while (::waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -188,8 +189,9 @@ TEST_P(StoppedRecording, RemovesItsTemporaryAndExitsWithTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StoppedRecording,
-                         ::testing::Values(SignalCase{"InterruptOverAnOldFile", SIGINT, true},
-                                           SignalCase{"TerminateWithNoFileBefore", SIGTERM, false}),
+                         ::testing::Values(SignalCase{"InterruptOverAnOldFile", SIGINT, true, 1},
+                                           SignalCase{"TerminateWithNoFileBefore", SIGTERM, false, 1},
+                                           SignalCase{"TwoInterruptsOverAnOldFile", SIGINT, true, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
