@@ -1,12 +1,14 @@
 // Morvenhal tIK - 2004: an intro with music, in one executable.
 #include "app/command_line.h"
 #include "app/main_loop.h"
-#include "capture/record_intro.h"
+#include "app/recorder_launch.h"
 #include "platform/resources.h"
 #include "platform/sound_device.h"
 #include "platform/stop_signals.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
     const CommandLine command = parseCommandLine(argc, argv);
@@ -20,9 +22,16 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Refuse:
         std::fprintf(stderr, "morvenhal: %s\nTry 'morvenhal --help'.\n", command.problem.c_str());
         return 2;
-    case CommandLine::Action::Capture:
-        platform::useResourceTable(&platform::introResources);
-        return recordIntro(command.capture);  // its own stop handling: the file is cleaned up
+    case CommandLine::Action::Capture: {
+        const std::string recorder = recorderPath();
+        if (recorder.empty()) {
+            std::fprintf(stderr, "morvenhal: the recorder morvenhal-capture is not installed\n");
+            return 1;
+        }
+        becomeRecorder(recorder, argv);
+        std::fprintf(stderr, "morvenhal: cannot start %s: %s\n", recorder.c_str(), std::strerror(errno));
+        return 1;
+    }
     case CommandLine::Action::RunIntro:
         break;
     }

@@ -1,0 +1,17 @@
+// The recorder program: morvenhal --capture starts it in its own place, so the video encoders'
+// libraries load only for a recording, never for the intro itself.
+#include "app/command_line.h"
+#include "capture/record_intro.h"
+#include "platform/resources.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    const CommandLine command = parseCommandLine(argc, argv);
+    if (command.action != CommandLine::Action::Capture) {
+        std::fprintf(stderr, "morvenhal-capture: run it as morvenhal --capture FILE\n");
+        return 2;
+    }
+    platform::useResourceTable(&platform::introResources);
+    return recordIntro(command.capture);
+}
