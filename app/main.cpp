@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Capture: {
         const std::string recorder = recorderPath();
         if (recorder.empty()) {
-            std::fprintf(stderr, "morvenhal: the recorder morvenhal-capture is not installed\n");
+            std::fprintf(stderr, "morvenhal: the recorder morvenhal-capture is not installed (in a build tree: "
+                                 "scripts/build morvenhal-capture)\n");
             return 1;
         }
         becomeRecorder(recorder, argv);
