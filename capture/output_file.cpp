@@ -6,7 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,22 @@ extern "C" {
 namespace {
 
 constexpr int ioBufferBytes = 1 << 16;
+
+char unfinishedPath[4096] = {};  // the temporary file in progress, read by signal handlers
+
+// Copied with the stop signals held back, so no handler sees half a path.
+void noteUnfinished(const std::string& path) {
+    sigset_t stops, previous;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGALRM);
+    pthread_sigmask(SIG_BLOCK, &stops, &previous);
+    const std::size_t length = path.size() < sizeof unfinishedPath ? path.size() : 0;
+    path.copy(unfinishedPath, length);
+    unfinishedPath[length] = '\0';
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
 
 // Whole writes or an error: libavformat keeps a failed write (a full disk) in the context.
 int writeToDescriptor(void* opaque, std::uint8_t* bytes, int size) {
@@ -58,6 +76,10 @@ mode_t newFileMode() {
 
 }  // namespace
 
+void removeUnfinishedRecording() noexcept {
+    if (unfinishedPath[0] != '\0') ::unlink(unfinishedPath);
+}
+
 bool OutputFile::create(const std::string& file) {
     discard();
     file_ = file;
@@ -75,6 +97,7 @@ bool OutputFile::create(const std::string& file) {
     descriptor_ = ::mkostemps(path.data(), int(extension.size()), O_CLOEXEC);
     if (descriptor_ < 0) return fail("cannot create a file in " + folderOf(file) + ": " + std::strerror(errno));
     temporaryPath_ = path.data();
+    noteUnfinished(temporaryPath_);
     if (::fchmod(descriptor_, newFileMode()) != 0) return fail(std::string("cannot set its mode: ") + std::strerror(errno));
 
     auto* buffer = static_cast<unsigned char*>(av_malloc(ioBufferBytes));
@@ -100,6 +123,7 @@ bool OutputFile::commit() {
     if (closed != 0) return fail(std::string("cannot write: ") + std::strerror(errno));
     if (::rename(temporaryPath_.c_str(), file_.c_str()) != 0)
         return fail(std::string("cannot rename ") + temporaryPath_ + " to it: " + std::strerror(errno));
+    noteUnfinished({});
     temporaryPath_.clear();
     return true;
 }
@@ -109,6 +133,7 @@ void OutputFile::discard() {
     if (descriptor_ >= 0) ::close(descriptor_);
     descriptor_ = -1;
     if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
+    noteUnfinished({});
     temporaryPath_.clear();
 }
 

@@ -7,6 +7,10 @@
 
 struct AVIOContext;
 
+// Removes the temporary file of the recording in progress, if any: async-signal-safe, for an
+// immediate exit (a second stop signal, or a stop the recording did not get to in time).
+void removeUnfinishedRecording() noexcept;
+
 class OutputFile {
 public:
     OutputFile() = default;

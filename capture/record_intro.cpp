@@ -10,7 +10,7 @@
 #include "capture/output_file.h"
 #include "capture/progress_report.h"
 #include "capture/sound_encoder.h"
-#include "capture/stop_request.h"
+#include "platform/stop_signals.h"
 
 #include <cstdio>
 #include <cstring>
@@ -29,6 +29,12 @@ int fault(const std::string& message) {
     return faultExit;
 }
 
+// The span in which a first stop signal only asks the recording to end.
+struct WatchingStopRequests {
+    WatchingStopRequests() { platform::watchStopRequests(true); }
+    ~WatchingStopRequests() { platform::watchStopRequests(false); }
+};
+
 long long framesToRecord(const CaptureSettings& settings, std::string& error) {
     if (settings.seconds) return captureFrameCount(*settings.seconds, settings.fps);
     return firstPassFrames(settings.fps, captureFrameCount(maxCaptureSeconds, settings.fps), error);
@@ -46,11 +52,11 @@ int recordIntro(const CaptureSettings& settings) {
     const ContainerFormat& container = *containerForFile(settings.file);
     const std::string& name = settings.file;
     const int fps = settings.fps;
-    StopRequest stop;
+    platform::setBeforeImmediateExit(removeUnfinishedRecording);
+    const WatchingStopRequests watching;
 
     OutputFile file;
     if (!file.create(name)) return fault(file.error());
-    stop.removeOnImmediateExit(file.temporaryPath());
     std::string problem;
     const long long frames = framesToRecord(settings, problem);
     if (frames < 0) return fault(name + ": " + problem);
@@ -66,7 +72,7 @@ int recordIntro(const CaptureSettings& settings) {
     const std::size_t maxShare = std::size_t(sampleFramesOfFrame(0, fps, mixRate) + 1);
     EncodeThread encoding(writer, std::size_t(settings.width) * settings.height * 4, maxShare);
     for (long long n = 0; n < frames; ++n) {
-        if (const int signal = StopRequest::signal()) {
+        if (const int signal = platform::takeStopRequest()) {
             progress.interrupted();
             std::fprintf(stderr, "morvenhal: %s: stopped (%s); nothing written\n", name.c_str(), strsignal(signal));
             return signalExitBase + signal;  // the temporary file goes with `file`

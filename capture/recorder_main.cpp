@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "capture/record_intro.h"
 #include "platform/resources.h"
+#include "platform/stop_signals.h"
 
 #include <cstdio>
 
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::useResourceTable(&platform::introResources);
+    platform::installStopSignals();  // a first one stops between two frames, see recordIntro
     return recordIntro(command.capture);
 }

@@ -77,7 +77,7 @@ void setBeforeImmediateExit(BeforeImmediateExit hook) { beforeExit.store(hook); 
 
 void watchStopRequests(bool watching) { loopWatches.store(watching ? 1 : 0); }
 
-bool takeStopRequest() { return requestPending.exchange(0) != 0; }
+int takeStopRequest() { return requestPending.exchange(0) != 0 ? firstSignal.load() : 0; }
 
 void exitAtOnce(int code) noexcept {
     if (BeforeImmediateExit hook = beforeExit.load()) hook();

@@ -19,8 +19,8 @@ void setBeforeImmediateExit(BeforeImmediateExit hook);
 
 // The main loop marks the span in which it looks at stop requests.
 void watchStopRequests(bool watching);
-// True once after a stop signal that arrived while the loop watched.
-bool takeStopRequest();
+// Once after a stop signal that arrived while the loop watched: that signal's number; else 0.
+int takeStopRequest();
 
 // Runs the hook, then _exit(code): no exit handlers, no static destructors.
 [[noreturn]] void exitAtOnce(int code) noexcept;
