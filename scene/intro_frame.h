@@ -4,6 +4,6 @@
 
 #include <cstdint>
 
-// Sets introTime to time (ms), clears colour and depth and draws the four layers in order.
+// Clears colour and depth and draws the four layers in order at intro time `time` (ms).
 // Swapping or reading back the frame is the caller's.
 void drawIntroFrame(std::uint32_t time);

@@ -1,7 +1,7 @@
 // Screen, size, plan, decode, stretch: every step that can refuse says why.
 #include "textures/picture_bitmap.h"
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 #include "textures/himetric.h"
 #include "textures/picture_plan.h"
 #include "textures/picture_screening.h"

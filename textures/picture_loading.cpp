@@ -1,7 +1,7 @@
 // Pictures, from a resource or a file: drawn into the texture's bitmap, converted, uploaded.
 #include "textures/image_texture_builder.h"
 
-#include "platform/resources.h"
+#include "platform/process/resources.h"
 #include "textures/picture_bitmap.h"
 #include "textures/picture_plan.h"
 #include "textures/pixel_conversion.h"

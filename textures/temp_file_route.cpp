@@ -1,7 +1,7 @@
 // Image bytes held in memory, loaded through a private temporary file read back by descriptor.
 #include "textures/image_texture_builder.h"
 
-#include "platform/temp_file.h"
+#include "platform/process/temp_file.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // TGA images from a file, and from a resource through the temporary file.
 #include "textures/image_texture_builder.h"
 
-#include "platform/resources.h"
+#include "platform/process/resources.h"
 #include "textures/picture_plan.h"
 #include "textures/texture_sizing.h"
 #include "textures/tga_reader.h"

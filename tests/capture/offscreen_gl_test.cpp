@@ -1,6 +1,6 @@
 // The offscreen context the recorder, the frame tool and the GL tests draw on: the size and
 // pixel format asked for, no display needed, and a second one after the first is closed.
-#include "platform/offscreen_gl.h"
+#include "platform/window/offscreen_gl.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

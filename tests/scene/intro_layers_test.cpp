@@ -19,13 +19,12 @@ protected:
         SceneGl::SetUp();
         glColor4fv(sentinelColour.data());
     }
-    void TearDown() override { introTime = 0; }
 
     static std::array<float, 4> grey(float c) { return {c, c, c, 1.0f}; }
 
     // The vertices of the polygons a layer draws, in window coordinates, with colours and
     // texture coordinates. Mesa hands each quad on as two clipped triangles.
-    static std::vector<FeedbackVertex> polygonVertices(void (*draw)()) {
+    static std::vector<FeedbackVertex> polygonVertices(const std::function<void()>& draw) {
         std::vector<FeedbackVertex> vertices;
         for (const FeedbackPrimitive& p : recordFeedback(GL_3D_COLOR_TEXTURE, draw)) {
             EXPECT_EQ(p.token, GLenum(GL_POLYGON_TOKEN));
@@ -65,21 +64,18 @@ void expectRect(const PixelRect& actual, const PixelRect& expected, int slack) {
     EXPECT_NEAR(actual.bottom, expected.bottom, slack);
 }
 
-void drawLightBurstLayer() { drawLightBurst(); }
-void drawGreetingsLayer() { drawGreetings(); }
-
 // ---- light burst
 
 TEST_F(IntroLayers, LightBurstBefore15SecondsMakesNoGlCall) {
-    introTime = 14999;
+    const std::uint32_t time = 14999;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(1.0f, 2.0f, 3.0f);
-    EXPECT_EQ(drawLightBurst(), 0);
+    EXPECT_EQ(drawLightBurst(time), 0);
     EXPECT_EQ(currentColour(), sentinelColour);
     EXPECT_EQ(integerState(GL_BLEND_SRC), GL_SRC_ALPHA);
     EXPECT_EQ(integerState(GL_BLEND_DST), GL_ONE);
-    EXPECT_TRUE(recordFeedback(GL_3D, drawLightBurstLayer).empty());
+    EXPECT_TRUE(recordFeedback(GL_3D, [&] { drawLightBurst(time); }).empty());
     EXPECT_EQ(FrameImage().litBounds(0).right, 0);
 }
 
@@ -92,8 +88,8 @@ class LightBurstBrightness : public IntroLayers, public ::testing::WithParamInte
 
 // From the first drawn burst on, the blend function stays (GL_ONE, GL_ONE); depth testing is back on.
 TEST_P(LightBurstBrightness, SetsItsGreyAndSwitchesTheBlendToAdditive) {
-    introTime = GetParam().time;
-    EXPECT_EQ(drawLightBurst(), 1);
+    const std::uint32_t time = GetParam().time;
+    EXPECT_EQ(drawLightBurst(time), 1);
     const std::array<float, 4> colour = currentColour();
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(colour[i], GetParam().brightness, 1e-5f) << i;
     EXPECT_EQ(colour[3], 1.0f);
@@ -109,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(EdgeTimes, LightBurstBrightness,
                                            BurstCase{60000, 0.3f}));
 
 TEST_F(IntroLayers, LightBurstAt15SecondsAddsBlackAndWritesNoDepth) {
-    introTime = 15000;
-    drawLightBurst();
+    const std::uint32_t time = 15000;
+    drawLightBurst(time);
     EXPECT_EQ(FrameImage().litBounds(0).right, 0);
     float depth = 0;
     glReadPixels(320, 240, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
@@ -121,8 +117,8 @@ TEST_F(IntroLayers, LightBurstAt15SecondsAddsBlackAndWritesNoDepth) {
 // point the copy's turn has brought there: the first copy turned by +t/55 degrees, the second
 // by about -t/55.
 TEST_F(IntroLayers, LightBurstCopiesCoverTheViewAndTurnOppositeWays) {
-    introTime = 17501;
-    const std::vector<FeedbackVertex> vertices = polygonVertices(drawLightBurstLayer);
+    const std::uint32_t time = 17501;
+    const std::vector<FeedbackVertex> vertices = polygonVertices([&] { drawLightBurst(time); });
     ASSERT_FALSE(vertices.empty());
     expectRect(pixelBounds(vertices), {0, 0, frameWidth, frameHeight}, 0);
     std::vector<FeedbackVertex> atCorner;  // the first copy's, then the second's
@@ -145,9 +141,9 @@ TEST_F(IntroLayers, LightBurstCopiesCoverTheViewAndTurnOppositeWays) {
 // ---- logo
 
 TEST_F(IntroLayers, LogoSitsInTheUpperLeftUprightAtFullColour) {
-    introTime = 15000;
-    drawLightBurst();  // leaves colour 0 current
-    const std::vector<FeedbackVertex> quad = polygonVertices(drawLogo);
+    const std::uint32_t time = 15000;
+    drawLightBurst(time);  // leaves colour 0 current
+    const std::vector<FeedbackVertex> quad = polygonVertices([] { drawLogo(0); });
     ASSERT_EQ(quad.size(), 6u);
     expectRect(pixelBounds(quad), {11, 28, 281, 66}, 1);
     const FeedbackVertex topLeft = vertexNear(quad, 11, 28);
@@ -170,8 +166,8 @@ struct DistanceCase {
 class WireframeDistance : public IntroLayers, public ::testing::WithParamInterface<DistanceCase> {};
 
 TEST_P(WireframeDistance, MovesTheModelAwayByItsDistance) {
-    introTime = GetParam().time;
-    EXPECT_EQ(drawWireframe(), 1);
+    const std::uint32_t time = GetParam().time;
+    EXPECT_EQ(drawWireframe(time), 1);
     GLfloat modelView[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
     EXPECT_NEAR(-modelView[14], GetParam().distance, 1e-6f);  // the turns come after the move
@@ -198,8 +194,8 @@ class GreetingLine : public IntroLayers, public ::testing::WithParamInterface<Gr
 // corner takes s = 0 and the band's top.
 TEST_P(GreetingLine, ShowsItsBandAtItsBrightness) {
     const GreetingCase& line = GetParam();
-    introTime = line.time;
-    const std::vector<FeedbackVertex> quad = polygonVertices(drawGreetingsLayer);
+    const std::uint32_t time = line.time;
+    const std::vector<FeedbackVertex> quad = polygonVertices([&] { drawGreetings(time); });
     ASSERT_EQ(quad.size(), 6u);
     expectRect(pixelBounds(quad), {88, 428, 552, 457}, 1);
     const FeedbackVertex topLeft = vertexNear(quad, 88, 428);
@@ -222,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(EdgeTimes, GreetingLine,
                                            GreetingCase{95000, -0.15245f, 0.0f, 0.125f}));
 
 TEST_F(IntroLayers, GreetingWithNegativeBrightnessShowsNothing) {
-    introTime = 95000;
-    drawGreetings();
+    const std::uint32_t time = 95000;
+    drawGreetings(time);
     EXPECT_LT(currentColour()[0], 0.0f);  // passed on unclamped
     EXPECT_EQ(FrameImage().litBounds(0).right, 0);
 }
@@ -231,9 +227,9 @@ TEST_F(IntroLayers, GreetingWithNegativeBrightnessShowsNothing) {
 class NoGreeting : public IntroLayers, public ::testing::WithParamInterface<std::uint32_t> {};
 
 TEST_P(NoGreeting, DrawsNothingFrom100SecondsOn) {
-    introTime = GetParam();
-    EXPECT_EQ(drawGreetings(), 1);
-    EXPECT_TRUE(polygonVertices(drawGreetingsLayer).empty());
+    const std::uint32_t time = GetParam();
+    EXPECT_EQ(drawGreetings(time), 1);
+    EXPECT_TRUE(polygonVertices([&] { drawGreetings(time); }).empty());
     EXPECT_EQ(currentColour(), sentinelColour);
 }
 

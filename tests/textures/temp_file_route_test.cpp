@@ -2,7 +2,7 @@
 // own descriptor and gone on every path; nothing in the current folder is touched.
 #include "tests/textures/texture_fixture.h"
 
-#include "platform/temp_file.h"
+#include "platform/process/temp_file.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,0 +1,82 @@
+#include "platform/window/sdl_window_events.h"
+
+#include "platform/window/sdl_virtual_keys.h"
+
+namespace platform {
+namespace {
+
+struct Poster {
+    SDL_Window* window;
+    std::deque<Message>& pending;
+
+    void post(std::uint32_t message, WParam wParam, LParam lParam) {
+        pending.push_back({WindowHandle(SDL_GetWindowID(window)), message, wParam, lParam});
+    }
+    void postActivate(WParam state, bool isMinimised) { post(WM_ACTIVATE, makeLong(state, isMinimised), 0); }
+
+    bool minimised() const { return SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN); }
+    WParam focusState() const {
+        return (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) ? WA_ACTIVE : WA_INACTIVE;
+    }
+
+    // A borderless X11 window may see only shown/hidden where a framed one sees
+    // minimised/restored, so both pairs count, and focus changes re-read the flags.
+    void windowEvent(const SDL_WindowEvent& event) {
+        switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            post(WM_SIZE, 0, LParam(makeLong(std::uint32_t(event.data1), std::uint32_t(event.data2))));
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            SDL_EnableScreenSaver();  // a minimised window has no focus, even before SDL says so
+            postActivate(WA_INACTIVE, true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            postActivate(focusState(), false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            postActivate(WA_ACTIVE, minimised());
+            // Ask the window whether the screen saver may run; its default answer allows it.
+            SDL_DisableScreenSaver();
+            post(WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SDL_EnableScreenSaver();
+            postActivate(WA_INACTIVE, minimised());
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            post(WM_CLOSE, 0, 0);
+            break;
+        }
+    }
+};
+
+}  // namespace
+
+void translateSdlEvent(SDL_Window* window, const SDL_Event& event, std::deque<Message>& pending) {
+    if (!window) return;
+    Poster poster{window, pending};
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        if (event.window.windowID == SDL_GetWindowID(window)) poster.windowEvent(event.window);
+        break;
+    case SDL_QUIT:  // the last window closed
+        poster.post(WM_CLOSE, 0, 0);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const int vk = virtualKeyFromSdl(event.key.keysym.sym);
+        if (vk == 0) break;
+        if (event.type == SDL_KEYDOWN) {
+            poster.post(WM_KEYDOWN, WParam(vk), 1 | (event.key.repeat ? KEY_REPEAT_BIT : 0));
+        } else {
+            poster.post(WM_KEYUP, WParam(vk), 1 | KEY_REPEAT_BIT | (LParam(1) << 31));
+        }
+        break;
+    }
+    }
+}
+
+}  // namespace platform
