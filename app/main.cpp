@@ -1,10 +1,10 @@
 // Morvenhal tIK - 2004: an intro with music, in one executable.
-#include "options/command_line.h"
 #include "app/main_loop.h"
 #include "app/recorder_launch.h"
+#include "options/command_line.h"
 #include "platform/process/resources.h"
-#include "platform/sound_output/sound_device.h"
 #include "platform/process/stop_signals.h"
+#include "platform/sound_output/sound_device.h"
 
 #include <cerrno>
 #include <cstdio>

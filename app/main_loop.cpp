@@ -3,10 +3,11 @@
 
 #include "app/intro_clock.h"
 #include "app/render_window.h"
-#include "sound/intro_sound.h"
-#include "sound/sound_setup.h"
 #include "platform/process/clock.h"
 #include "platform/process/stop_signals.h"
+#include "sound/intro_sound.h"
+#include "sound/module_loading.h"
+#include "sound/sound_setup.h"
 
 #include <mikmod.h>
 

@@ -1,7 +1,7 @@
 // The intro from start to end: start-up, the main loop, shutdown. Returns the exit code.
 #pragma once
 
-#include "scene/intro_frame.h"
+#include "scene/intro_layers.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 #include "capture/frame_renderer.h"
 
 #include "capture/frame_clock.h"
-#include "scene/intro_frame.h"
+#include "scene/intro_layers.h"
 #include "scene/scene_projection.h"
 #include "scene/scene_setup.h"
 

@@ -5,7 +5,7 @@
 #include "capture/sound_encoder.h"
 #include "sound/intro_sound.h"
 #include "sound/memory_render_driver.h"
-#include "sound/module_loaders.h"
+#include "sound/module_loading.h"
 #include "sound/sound_setup.h"
 
 #include <algorithm>

@@ -50,6 +50,14 @@ void textureQuad(float halfWidth, float halfHeight, float z, float tLow, float t
 
 }  // namespace
 
+void drawIntroFrame(std::uint32_t time) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawLightBurst(time);
+    drawLogo(time);
+    drawWireframe(time);
+    drawGreetings(time);
+}
+
 void drawUnitQuad() { textureQuad(1.0f, 1.0f, 0.0f, 0.0f, 1.0f); }
 
 int drawLightBurst(std::uint32_t time) {

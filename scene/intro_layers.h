@@ -1,8 +1,14 @@
-// The four layers of every frame, drawn in this order over a cleared frame; each depends only
-// on the intro time it is given (ms) and on what setUpScene prepared.
+// One frame of the intro at a given intro time, and the four layers it is made of. The live
+// loop, the frame tool, the benchmarks and the recorder all draw through drawIntroFrame, so the
+// frame sequence exists once. Each layer depends only on the intro time it is given (ms) and on
+// what setUpScene prepared.
 #pragma once
 
 #include <cstdint>
+
+// Clears colour and depth and draws the four layers in order at intro time `time` (ms).
+// Swapping or reading back the frame is the caller's.
+void drawIntroFrame(std::uint32_t time);
 
 // 0 before 15,000 ms (no GL call at all), else 1. Leaves the blend function at (GL_ONE, GL_ONE).
 int drawLightBurst(std::uint32_t time);

@@ -1,6 +1,6 @@
 #include "scene/layer_warm_up.h"
 
-#include "scene/intro_frame.h"
+#include "scene/intro_layers.h"
 
 #include <GL/gl.h>
 

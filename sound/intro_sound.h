@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include <mikmod.h>
-
 namespace introSound {
 
 constexpr std::uint16_t mixFreq = 44100;  // Hz
@@ -16,7 +14,3 @@ constexpr int moduleId = 137;                 // the module's resource id
 constexpr int moduleChannels = 32;            // at most, as Player_LoadGeneric takes it
 
 }  // namespace introSound
-
-// The intro's module from the resources, started, or nullptr when it cannot be loaded (the
-// library's error number says why); needs libmikmod initialised. The caller stops and frees it.
-MODULE* Sound_StartIntroModule();

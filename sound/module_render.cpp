@@ -3,7 +3,7 @@
 
 #include "sound/intro_sound.h"
 #include "sound/memory_render_driver.h"
-#include "sound/module_loaders.h"
+#include "sound/module_loading.h"
 
 #include <stdexcept>
 

@@ -1,9 +1,9 @@
 // libmikmod set-up and shutdown for the intro, on the main thread.
 #include "sound/sound_setup.h"
 
-#include "sound/ds_raw_driver.h"
-#include "sound/module_loaders.h"
 #include "platform/window/window.h"
+#include "sound/ds_raw_driver.h"
+#include "sound/module_loading.h"
 
 #include <algorithm>
 

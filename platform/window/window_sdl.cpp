@@ -1,9 +1,9 @@
 // The window system on SDL2: one borderless GL window, its events turned into window messages.
 #include "platform/window/window.h"
 
+#include "platform/process/stop_signals.h"
 #include "platform/window/display_loss.h"
 #include "platform/window/sdl_window_events.h"
-#include "platform/process/stop_signals.h"
 #include "platform/window/swap_wait_detector.h"
 
 #include <SDL.h>

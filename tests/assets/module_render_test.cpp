@@ -1,8 +1,8 @@
 // The test helper that renders modules with libmikmod's own mixer.
 #include <gtest/gtest.h>
 
-#include "tests/assets/asset_files.h"
 #include "sound/module_render.h"
+#include "tests/assets/asset_files.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/assets/asset_files.h"
 #include "sound/module_render.h"
+#include "tests/assets/asset_files.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The recorder's mix through MemoryRenderDriver: exactly the sample frames asked for, none before the
 // first request, and the same sound as libmikmod's own rendering however it is cut.
-#include "sound/memory_render_driver.h"
 #include "capture/lockstep_music.h"
 #include "platform/process/resources.h"
+#include "sound/memory_render_driver.h"
 #include "sound/module_render.h"
 
 #include <gtest/gtest.h>

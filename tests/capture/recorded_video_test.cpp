@@ -1,10 +1,10 @@
 // Recordings made in process through recordIntro and read back with libavformat: streams,
 // lengths, exact pictures and sound in .mkv, close pictures in .mp4, repeatable bytes.
 #include "capture/record_intro.h"
+#include "sound/module_render.h"
 #include "tests/capture/decoded_file.h"
 #include "tests/capture/recording_folder.h"
 #include "tests/capture/reference_frames.h"
-#include "sound/module_render.h"
 
 #include "platform/process/resources.h"
 

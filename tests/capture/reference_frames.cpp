@@ -1,8 +1,8 @@
 #include "tests/capture/reference_frames.h"
 
-#include "scene/scene_projection.h"
 #include "platform/window/offscreen_gl.h"
-#include "scene/intro_frame.h"
+#include "scene/intro_layers.h"
+#include "scene/scene_projection.h"
 #include "scene/scene_setup.h"
 
 #include <GL/gl.h>

@@ -1,6 +1,6 @@
 // Which settings a recording refuses before any work, and why; and the frame clock's arithmetic.
-#include "options/capture_settings.h"
 #include "capture/frame_clock.h"
+#include "options/capture_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // test's own, as on a desktop: the sink's monitor must hold libmikmod's own rendering of the
 // embedded module, soon after the window appears, and then every 100 ms of it in turn.
 #include "platform/process/resources.h"
+#include "sound/module_render.h"
 #include "tests/pulse/monitor_recording.h"
 #include "tests/pulse/music_alignment.h"
 #include "tests/pulse/private_sound_server.h"
 #include "tests/pulse/spawned_process.h"
-#include "sound/module_render.h"
 #include "tests/support/xvfb_display.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The set-up's warm-up draw on a real headless Mesa context: every GL state the layers start
 // from is as set-up left it, the frame is cleared, and the frames drawn after it are the same.
-#include "scene/scene_projection.h"
 #include "platform/process/resources.h"
-#include "scene/intro_frame.h"
+#include "scene/intro_layers.h"
 #include "scene/layer_warm_up.h"
+#include "scene/scene_projection.h"
 #include "scene/scene_setup.h"
 
 #include "tests/support/headless_gl.h"

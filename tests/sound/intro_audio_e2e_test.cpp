@@ -2,9 +2,9 @@
 // driver, against libmikmod's own rendering of the embedded module (every frame played is the
 // mixer's, in order, or silence); and its end without a device.
 #include "platform/process/resources.h"
+#include "sound/module_render.h"
 #include "tests/sound/intro_process.h"
 #include "tests/sound/played_sound.h"
-#include "sound/module_render.h"
 #include "tests/support/xvfb_display.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "app/main_loop.h"
 
 #include "app/render_window.h"
-#include "sound/sound_setup.h"
 #include "platform/process/resources.h"
+#include "sound/sound_setup.h"
 #include "tests/sound/square_chords.h"
 #include "tests/support/intro_run_fixture.h"
 

@@ -1,7 +1,7 @@
-#include "sound/player_load_resource.h"
+#include "sound/module_loading.h"
 
-#include "sound/sound_setup.h"
 #include "platform/process/resources.h"
+#include "sound/sound_setup.h"
 #include "tests/sound/square_chords.h"
 #include "tests/support/sound_device_double.h"
 #include "tests/support/window_system_double.h"

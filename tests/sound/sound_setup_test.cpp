@@ -1,8 +1,8 @@
 #include "sound/sound_setup.h"
 
-#include "sound/module_loaders.h"
-#include "sound/resource_reader.h"
 #include "platform/process/resources.h"
+#include "sound/module_loading.h"
+#include "sound/resource_reader.h"
 #include "tests/support/sound_device_double.h"
 #include "tests/support/window_system_double.h"
 

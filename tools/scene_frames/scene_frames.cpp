@@ -2,10 +2,10 @@
 // Usage: scene_frames <ms>:<file.png> ...
 // The frames are drawn in increasing time on one context, so GL state that a layer leaves
 // behind (the blend switch of the light burst) carries over as it does in a run.
-#include "scene/scene_projection.h"
 #include "platform/process/resources.h"
 #include "platform/window/offscreen_gl.h"
-#include "scene/intro_frame.h"
+#include "scene/intro_layers.h"
+#include "scene/scene_projection.h"
 #include "scene/scene_setup.h"
 
 #include <GL/gl.h>
