@@ -53,13 +53,16 @@ std::string captureSettingsProblem(const CaptureSettings& settings) {
     if (settings.fps < minCaptureFps || settings.fps > maxCaptureFps)
         return "frame rate " + std::to_string(settings.fps) + " is outside " + range(minCaptureFps, maxCaptureFps);
     const std::string size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
-    if (settings.width % 2 != 0 || settings.height % 2 != 0) return "frame size " + size + " must be even";
     if (settings.width < minCaptureWidth || settings.height < minCaptureHeight)
         return "frame size " + size + " is below " + std::to_string(minCaptureWidth) + "x" +
                std::to_string(minCaptureHeight);
     if (settings.width > maxCaptureWidth || settings.height > maxCaptureHeight)
         return "frame size " + size + " is above " + std::to_string(maxCaptureWidth) + "x" +
                std::to_string(maxCaptureHeight);
+    if (settings.width % 2 != 0 || settings.height % 2 != 0) return "frame size " + size + " must be even";
+    if (std::isnan(settings.start) || settings.start < 0) return "start must not be negative";
+    if (settings.start > maxCaptureSeconds)
+        return "start is after " + std::to_string(int(maxCaptureSeconds)) + " seconds";
     if (settings.seconds) {
         const double seconds = *settings.seconds;
         if (std::isnan(seconds)) return "length is not a number of seconds";

@@ -1,4 +1,5 @@
-// What a recording is asked to be: the file, its frame rate, its length and its frame size.
+// What a recording is asked to be: the file, its frame rate, where it starts, its length and its
+// frame size.
 #pragma once
 
 #include <optional>
@@ -7,7 +8,8 @@
 struct CaptureSettings {
     std::string file;               // the container follows its extension: .mp4, .mkv or .webm
     int fps = 60;                   // frames per second
-    std::optional<double> seconds;  // length; without it, the song's first pass
+    double start = 0;               // s, the intro time of the first frame
+    std::optional<double> seconds;  // length; without it, to the end of the song's first pass
     int width = 640, height = 480;  // pixels
 };
 

@@ -33,9 +33,14 @@ while IFS='|' read -r arguments code stream first window; do
     echo "ok   '$arguments'"
   fi
 done <<'TABLE'
---help|0|out|Usage: morvenhal [--fullscreen]|no
---help --bogus|0|out|Usage: morvenhal [--fullscreen]|no
+--help|0|out|Usage: morvenhal [--fullscreen] [--size WxH] [--once] [--mute]|no
+--help --bogus|2|err|morvenhal: unrecognized option '--bogus'|no
 --version|0|out|morvenhal 1.0.0|no
+--version extra|2|err|morvenhal: unexpected argument 'extra'|no
+--capture a.mkv --seconds 0x1p3|2|err|morvenhal: invalid length '0x1p3' (seconds, e.g. 10 or 2.5)|no
+--capture a.mkv --size 99999x99999|2|err|morvenhal: frame size 99999x99999 is above 3840x2160|no
+--size 10x10|2|err|morvenhal: window size 10x10 is below 64x48|no
+--start 5|2|err|morvenhal: option '--start' needs --capture FILE|no
 --bogus|2|err|morvenhal: unrecognized option '--bogus'|no
 -x|2|err|morvenhal: unrecognized option '-x'|no
 stray|2|err|morvenhal: unexpected argument 'stray'|no
