@@ -40,5 +40,5 @@ int main(int argc, char** argv) {
     // An immediate exit (a second signal, a lost display) silences the sound output first.
     platform::setBeforeImmediateExit(platform::haltSoundOutput);
     platform::installStopSignals();
-    return runIntro(command.intro.fullscreen);
+    return runIntro(command.intro);
 }

@@ -15,10 +15,10 @@
 
 using namespace platform;
 
-int runIntro(bool fullScreen, const FrameDrawer& drawFrame) {
+int runIntro(const IntroSettings& settings, const FrameDrawer& drawFrame) {
     bool leave = false;
     IntroClock introClock(clock().tickCount());
-    if (!openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32, fullScreen)) return 0;  // its boxes said why
+    if (!openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32, settings.fullscreen)) return 0;  // its boxes said why
     if (!Sound_Setup(introSound::mixFreq, introSound::stereo, introSound::bits16, introSound::interpolate,
                      introSound::musicVoices, introSound::sfxVoices, introSound::bufferFragments)) {
         // The window is left to the end of the process.

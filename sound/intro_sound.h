@@ -13,4 +13,8 @@ constexpr std::uint8_t bufferFragments = 16;  // the live output's ring, in 20 m
 constexpr int moduleId = 137;                 // the module's resource id
 constexpr int moduleChannels = 32;            // at most, as Player_LoadGeneric takes it
 
+// The song is 14 positions of 64 rows at 120 ms, and its last row jumps back to the start:
+// its first pass ends at this intro time (ms).
+constexpr std::uint32_t firstPassEnd = 107520;
+
 }  // namespace introSound

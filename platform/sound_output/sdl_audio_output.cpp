@@ -1,27 +1,15 @@
 #include "platform/sound_output/sdl_audio_output.h"
 
+#include "platform/build_choices.h"
+
 #include <SDL.h>
-#include <alsa/asoundlib.h>
 
 namespace platform {
-namespace {
-
-// ALSA writes its own complaints to stderr when SDL probes it without a sound card, and SDL's
-// audio drivers log their own notes (the disk driver names its file); the program's only words
-// about sound are its own.
-void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-void silenceLibraries() {
-    snd_lib_error_set_handler(ignoreAlsaError);
-    SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES);
-}
-
-}  // namespace
 
 bool SdlAudioOutput::open(const WaveFormat& format, std::uint16_t framesPerCallback, Callback callback,
                           void* userdata) {
     close();
-    silenceLibraries();
+    quietSoundLibraries();
     if (!subsystem && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     subsystem = true;
     SDL_AudioSpec wanted{};

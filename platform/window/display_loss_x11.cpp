@@ -31,6 +31,11 @@ int onConnectionLost(Display* display) {
 
 }  // namespace
 
-void endAtOnceOnDisplayLoss() { XSetIOErrorHandler(onConnectionLost); }
+void watchForDisplayLoss(const char* videoDriver) {
+    if (std::strcmp(videoDriver, "x11") == 0) XSetIOErrorHandler(onConnectionLost);
+}
+
+// Xlib reports a broken connection through its handler, before any quit.
+void endAtOnceIfDisplayLost() {}
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/window/sdl_window_events.h"
 
+#include "platform/window/display_loss.h"
 #include "platform/window/sdl_virtual_keys.h"
 
 namespace platform {
@@ -62,7 +63,8 @@ void translateSdlEvent(SDL_Window* window, const SDL_Event& event, std::deque<Me
     case SDL_WINDOWEVENT:
         if (event.window.windowID == SDL_GetWindowID(window)) poster.windowEvent(event.window);
         break;
-    case SDL_QUIT:  // the last window closed
+    case SDL_QUIT:  // the last window closed, or the display went away
+        endAtOnceIfDisplayLost();
         poster.post(WM_CLOSE, 0, 0);
         break;
     case SDL_KEYDOWN:

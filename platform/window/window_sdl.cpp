@@ -1,6 +1,7 @@
 // The window system on SDL2: one borderless GL window, its events turned into window messages.
 #include "platform/window/window.h"
 
+#include "platform/build_choices.h"
 #include "platform/process/stop_signals.h"
 #include "platform/window/display_loss.h"
 #include "platform/window/sdl_window_events.h"
@@ -21,13 +22,6 @@ std::uint64_t microsecondsNow() {
     return counter / frequency * 1000000u + counter % frequency * 1000000u / frequency;
 }
 
-// Video drivers that put a window in front of someone. SDL would otherwise fall back
-// to its offscreen driver without a display; a test may still name one in SDL_VIDEODRIVER.
-const char* visibleVideoDrivers() {
-    // libwayland complains on standard error when there is no session to connect to.
-    return std::getenv("WAYLAND_DISPLAY") ? "x11,wayland,kmsdrm" : "x11,kmsdrm";
-}
-
 class SdlWindowSystem final : public WindowSystem {
 public:
     bool registerClass(const char* name, WindowProcedure windowProcedure) override {
@@ -35,7 +29,7 @@ public:
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, visibleVideoDrivers());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) endAtOnceOnDisplayLoss();
+        watchForDisplayLoss(SDL_GetCurrentVideoDriver());
         className = name;
         procedure = windowProcedure;
         return true;

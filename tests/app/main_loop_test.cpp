@@ -40,7 +40,7 @@ protected:
 
     // The intro as it runs, with the time of each frame it draws noted.
     int run() {
-        return runIntro(false, [this](std::uint32_t time) {
+        return runIntro({}, [this](std::uint32_t time) {
             drawnTime = time;
             drawIntroFrame(time);
         });
