@@ -22,6 +22,12 @@ std::uint32_t sizeofResource(ResourceHandle resource) { return resource ? resour
 
 const void* lockResource(ResourceHandle resource) { return resource ? resource->bytes : nullptr; }
 
+// The find / size / lock triple that every reader of a resource makes, as one call.
+ResourceBytes resourceBytes(std::uint16_t id, const char* typeName) {
+    const ResourceHandle resource = findResource(id, typeName);
+    return {resource != nullptr, static_cast<const std::uint8_t*>(lockResource(resource)), sizeofResource(resource)};
+}
+
 void useResourceTable(const ResourceTable* table) { activeTable = table ? table : &noResources; }
 
 }  // namespace platform

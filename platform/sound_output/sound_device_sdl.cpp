@@ -5,17 +5,17 @@
 // audio thread. They share only the stream ring (its bytes, cursor, fresh count and playing
 // flag), and only under ringMutex: the callback holds it while it copies, and lock() holds it
 // until unlock(), so the mixer writes straight into the ring while the callback waits.
-// haltSoundOutput, from any thread or a signal handler, shares only lock-free flags with the
-// callback (sound_output_halt.h).
+// haltSoundOutput, from any thread or a signal handler, shares only two lock-free flags with the
+// callback (the halt, below).
 //
 // Lifetime: the device object is never destroyed, and the output is closed (SDL's audio thread
 // joined) by an exit handler registered when it opens, so no exit path frees the ring under the
 // callback.
 #include "platform/sound_output/sdl_audio_output.h"
 #include "platform/sound_output/sound_device.h"
-#include "platform/sound_output/sound_output_halt.h"
 #include "platform/sound_output/sound_ring.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -43,6 +43,24 @@ bool playable(const WaveFormat& format) {
     return format.formatTag == WAVE_FORMAT_PCM && (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
            (format.channels == 1 || format.channels == 2);
 }
+
+// The halt. The audio callback brackets every read of the ring with beginRingRead and
+// endRingRead, holding the ring's lock; beginRingRead is false once the output is halted, and the
+// callback then hands out silence.
+static_assert(std::atomic<bool>::is_always_lock_free, "haltSoundOutput must stay async-signal-safe");
+std::atomic<bool> halted{false};
+std::atomic<bool> reading{false};  // the callback is between beginRingRead and endRingRead
+thread_local bool onAudioThread = false;
+
+bool beginRingRead() noexcept {
+    onAudioThread = true;
+    reading.store(true);
+    if (!halted.load()) return true;
+    reading.store(false);
+    return false;
+}
+
+void endRingRead() noexcept { reading.store(false); }
 
 void closeOutputAtExit();
 
@@ -229,5 +247,16 @@ SoundDevice& soundDevice() { return installed ? *installed : sdlSoundDevice(); }
 void installSoundDevice(SoundDevice* device) { installed = device; }
 
 void closeSoundOutput() { sdlSoundDevice().endOutput(); }
+
+void haltSoundOutput() noexcept {
+    halted.store(true);
+    // Both flags are sequentially consistent: either the callback sees halted, or this sees it
+    // reading and waits out its copy of one device buffer. A callback still waiting for the ring's
+    // lock (held by a main thread stopped in a signal handler) is not reading, so nothing here
+    // waits for the main thread. Inside the callback itself there is nothing to wait for.
+    if (onAudioThread) return;
+    while (reading.load()) {
+    }
+}
 
 }  // namespace platform
