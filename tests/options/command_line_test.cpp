@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,25 @@ CommandLine parse(std::vector<std::string> arguments) {
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     return parseCommandLine(int(arguments.size()), argv.data());
+}
+
+// The command as typed, for test listings.
+void printCommand(const std::vector<std::string>& arguments, std::ostream* out) {
+    *out << "morvenhal";
+    for (const std::string& argument : arguments) *out << ' ' << argument;
+}
+
+// A test name from the arguments: their letters and digits, words joined by underscores, after
+// the case's number, which keeps names apart.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = std::to_string(info.index);
+    for (const std::string& argument : info.param.arguments) {
+        name += '_';
+        for (char c : argument)
+            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    }
+    return info.param.arguments.empty() ? name + "_NoArguments" : name;
 }
 
 struct AcceptedCase {
@@ -40,6 +61,8 @@ CaptureSettings recording(std::string file, int fps, double start, std::optional
                           int height) {
     return {std::move(file), fps, start, seconds, width, height};
 }
+
+void PrintTo(const AcceptedCase& c, std::ostream* out) { printCommand(c.arguments, out); }
 
 class AcceptedCommandLine : public ::testing::TestWithParam<AcceptedCase> {};
 
@@ -84,12 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{{"--capture", "c.mkv", "--start=2.25"}, Action::Capture, {}, recording("c.mkv", 60, 2.25, {}, 640, 480)},
         AcceptedCase{{"--help"}, Action::ShowHelp, {}, {}},
         AcceptedCase{{"--fullscreen", "--help"}, Action::ShowHelp, live(true), {}},
-        AcceptedCase{{"--version"}, Action::ShowVersion, {}, {}}));
+        AcceptedCase{{"--version"}, Action::ShowVersion, {}, {}}),
+    caseName<AcceptedCase>);
 
 struct RefusedCase {
     std::vector<std::string> arguments;
     std::string problem;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { printCommand(c.arguments, out); }
 
 class RefusedCommandLine : public ::testing::TestWithParam<RefusedCase> {};
 
@@ -142,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"--capture", "a.mkv", "--size", "641x480"}, "frame size 641x480 must be even"},
         RefusedCase{{"--capture", "a.mkv", "--seconds", "-1"}, "length must not be negative"},
         RefusedCase{{"--capture", "a.avi"}, "unknown video file type of a.avi: the name must end in .mp4, .mkv or .webm"},
-        RefusedCase{{"--fullscreen", "--capture", "a.mkv"}, "options '--fullscreen' and '--capture' cannot be combined"}));
+        RefusedCase{{"--fullscreen", "--capture", "a.mkv"}, "options '--fullscreen' and '--capture' cannot be combined"}),
+    caseName<RefusedCase>);
 
 TEST(CommandLineTexts, HelpNamesEveryOptionAndVersionTheRelease) {
     const std::string help = helpText();

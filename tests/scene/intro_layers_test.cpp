@@ -13,6 +13,14 @@ using namespace scenetest;
 
 constexpr std::array<float, 4> sentinelColour = {0.25f, 0.5f, 0.75f, 1.0f};
 
+// Names a case of a timed table after its time, e.g. At15000ms.
+struct AtItsTime {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        return "At" + std::to_string(info.param.time) + "ms";
+    }
+};
+
 class IntroLayers : public SceneGl {
 protected:
     void SetUp() override {
@@ -84,6 +92,8 @@ struct BurstCase {
     float brightness;
 };
 
+void PrintTo(const BurstCase& c, std::ostream* out) { *out << c.time << " ms"; }
+
 class LightBurstBrightness : public IntroLayers, public ::testing::WithParamInterface<BurstCase> {};
 
 // From the first drawn burst on, the blend function stays (GL_ONE, GL_ONE); depth testing is back on.
@@ -102,7 +112,8 @@ TEST_P(LightBurstBrightness, SetsItsGreyAndSwitchesTheBlendToAdditive) {
 INSTANTIATE_TEST_SUITE_P(EdgeTimes, LightBurstBrightness,
                          ::testing::Values(BurstCase{15000, 0.0f}, BurstCase{16000, 0.122592f},
                                            BurstCase{17500, 0.300162f}, BurstCase{17501, 0.3f},
-                                           BurstCase{60000, 0.3f}));
+                                           BurstCase{60000, 0.3f}),
+                         AtItsTime());
 
 TEST_F(IntroLayers, LightBurstAt15SecondsAddsBlackAndWritesNoDepth) {
     const std::uint32_t time = 15000;
@@ -163,6 +174,8 @@ struct DistanceCase {
     float distance;      // model units
 };
 
+void PrintTo(const DistanceCase& c, std::ostream* out) { *out << c.time << " ms"; }
+
 class WireframeDistance : public IntroLayers, public ::testing::WithParamInterface<DistanceCase> {};
 
 TEST_P(WireframeDistance, MovesTheModelAwayByItsDistance) {
@@ -178,7 +191,8 @@ TEST_P(WireframeDistance, MovesTheModelAwayByItsDistance) {
 INSTANTIATE_TEST_SUITE_P(EdgeTimes, WireframeDistance,
                          ::testing::Values(DistanceCase{0, 10.0f}, DistanceCase{5000, 5.0f},
                                            DistanceCase{9399, 0.601f}, DistanceCase{9400, 0.6f},
-                                           DistanceCase{200000, 0.6f}));
+                                           DistanceCase{200000, 0.6f}),
+                         AtItsTime());
 
 // ---- greetings
 
@@ -187,6 +201,8 @@ struct GreetingCase {
     float brightness;
     float tLow, tHigh;
 };
+
+void PrintTo(const GreetingCase& c, std::ostream* out) { *out << c.time << " ms"; }
 
 class GreetingLine : public IntroLayers, public ::testing::WithParamInterface<GreetingCase> {};
 
@@ -215,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(EdgeTimes, GreetingLine,
                                            GreetingCase{69999, 0.4796f, 0.125f, 0.25f},
                                            GreetingCase{70000, 0.0f, 0.0f, 0.125f},
                                            GreetingCase{81780, 0.8f, 0.0f, 0.125f},
-                                           GreetingCase{95000, -0.15245f, 0.0f, 0.125f}));
+                                           GreetingCase{95000, -0.15245f, 0.0f, 0.125f}),
+                         AtItsTime());
 
 TEST_F(IntroLayers, GreetingWithNegativeBrightnessShowsNothing) {
     const std::uint32_t time = 95000;

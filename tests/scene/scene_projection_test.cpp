@@ -1,3 +1,4 @@
+// Where the 4:3 scene sits in frames of every shape: the letterbox rule's one table.
 #include "scene/scene_projection.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@ struct LetterboxCase {
     int width, height;
     ViewportRect expected;  // worked out by hand
 };
+
+void PrintTo(const LetterboxCase& frame, std::ostream* out) { *out << frame.width << " x " << frame.height; }
 
 class SceneViewport : public ::testing::TestWithParam<LetterboxCase> {};
 
@@ -28,6 +31,9 @@ INSTANTIATE_TEST_SUITE_P(Frames, SceneViewport,
                                            LetterboxCase{3840, 2160, {480, 0, 2880, 2160}},
                                            LetterboxCase{64, 48, {0, 0, 64, 48}},
                                            LetterboxCase{100, 48, {18, 0, 64, 48}},  // 64 wide, 36 over 2
-                                           LetterboxCase{64, 100, {0, 26, 64, 48}}));
+                                           LetterboxCase{64, 100, {0, 26, 64, 48}}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace

@@ -67,6 +67,8 @@ struct RouteCase {
     LoadRefusal reason;
 };
 
+void PrintTo(const RouteCase& c, std::ostream* out) { *out << c.what; }
+
 class TempFileLoads : public TempFileRoute, public ::testing::WithParamInterface<RouteCase> {};
 
 TEST_P(TempFileLoads, LeaveNoFileBehind) {
