@@ -58,6 +58,27 @@ void drawIntroFrame(std::uint32_t time) {
     drawGreetings(time);
 }
 
+void darkenFrame(float level) {
+    if (level >= 1.0f) return;
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TRANSFORM_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_SRC_ALPHA);  // what is there, times the level
+    glColor4f(0.0f, 0.0f, 0.0f, level < 0.0f ? 0.0f : level);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    drawUnitQuad();  // the whole viewport
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();  // the blend function, colour, enables and the matrix mode
+}
+
 void drawUnitQuad() { textureQuad(1.0f, 1.0f, 0.0f, 0.0f, 1.0f); }
 
 int drawLightBurst(std::uint32_t time) {

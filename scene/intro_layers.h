@@ -10,6 +10,10 @@
 // Swapping or reading back the frame is the caller's.
 void drawIntroFrame(std::uint32_t time);
 
+// Darkens the frame just drawn to `level` of its brightness (1: unchanged, no GL call; 0: black),
+// for a fade to black. Leaves every GL state as it found it.
+void darkenFrame(float level);
+
 // 0 before 15,000 ms (no GL call at all), else 1. Leaves the blend function at (GL_ONE, GL_ONE).
 int drawLightBurst(std::uint32_t time);
 void drawLogo(std::uint32_t time);  // the logo stands still: the same at every time

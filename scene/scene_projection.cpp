@@ -14,6 +14,8 @@ ViewportRect sceneViewport(int width, int height) {
     return {0, (height - sceneHeight) / 2, width, sceneHeight};
 }
 
+float sceneLineWidth(int pictureHeight) { return pictureHeight > 480 ? float(pictureHeight) / 480.0f : 1.0f; }
+
 void projectScene(ViewportRect scene) {
     if (scene.height == 0) scene.height = 1;
     glViewport(scene.x, scene.y, scene.width, scene.height);
@@ -22,4 +24,5 @@ void projectScene(ViewportRect scene) {
     gluPerspective(45.0, double(scene.width) / double(scene.height), double(0.1f), 100.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    glLineWidth(sceneLineWidth(scene.height));
 }

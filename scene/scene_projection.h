@@ -11,5 +11,9 @@ struct ViewportRect {
 ViewportRect sceneViewport(int width, int height);
 
 // Sets the viewport to scene and the scene's perspective for its shape: 45 degrees vertically,
-// near 0.1, far 100; the model-view matrix is reset. A zero height counts as 1.
+// near 0.1, far 100; the model-view matrix is reset. A zero height counts as 1. Lines keep their
+// look at every size: 1 pixel wide up to 480 lines, wider in proportion above.
 void projectScene(ViewportRect scene);
+
+// The width of the scene's lines in a picture of that many lines, in pixels.
+float sceneLineWidth(int pictureHeight);

@@ -252,4 +252,42 @@ TEST_P(NoGreeting, DrawsNothingFrom100SecondsOn) {
 
 INSTANTIATE_TEST_SUITE_P(Times, NoGreeting, ::testing::Values(100000u, 100004u, 250000u, 4294967295u));
 
+// ---- the fade to black
+
+TEST_F(IntroLayers, DarkeningScalesEveryPixelAndLeavesTheStateAsItWas) {
+    drawIntroFrame(24000);
+    const FrameImage full;
+    const GLint blendSource = integerState(GL_BLEND_SRC), blendDestination = integerState(GL_BLEND_DST);
+    const std::array<float, 4> colour = currentColour();
+    darkenFrame(0.5f);
+    const FrameImage half;
+    int lit = 0;
+    for (int y = 0; y < frameHeight; y += 3) {
+        for (int x = 0; x < frameWidth; x += 3) {
+            const Rgb before = full.at(x, y), after = half.at(x, y);
+            if (before.r + before.g + before.b > 0) ++lit;
+            EXPECT_NEAR(after.r, before.r / 2.0, 1.0) << x << ", " << y;
+            EXPECT_NEAR(after.g, before.g / 2.0, 1.0) << x << ", " << y;
+            EXPECT_NEAR(after.b, before.b / 2.0, 1.0) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(lit, 1000);  // the frame at 24 s has plenty to darken
+    EXPECT_EQ(integerState(GL_BLEND_SRC), blendSource);
+    EXPECT_EQ(integerState(GL_BLEND_DST), blendDestination);
+    EXPECT_EQ(currentColour(), colour);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(integerState(GL_MATRIX_MODE), GL_MODELVIEW);
+}
+
+TEST_F(IntroLayers, DarkeningToNothingIsBlackAndAtFullLevelChangesNothing) {
+    drawIntroFrame(24000);
+    const FrameImage full;
+    darkenFrame(1.0f);
+    EXPECT_GT(FrameImage().litBounds(0).right, 0);
+    EXPECT_TRUE(recordFeedback(GL_3D, [] { darkenFrame(1.0f); }).empty());
+    darkenFrame(0.0f);
+    EXPECT_EQ(FrameImage().litBounds(0).right, 0);
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 // Where the 4:3 scene sits in frames of every shape: the letterbox rule's one table.
 #include "scene/scene_projection.h"
 
+#include "tests/support/headless_gl.h"
+
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,5 +38,27 @@ INSTANTIATE_TEST_SUITE_P(Frames, SceneViewport,
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+// Lines are a pixel wide up to 480 lines and as wide as the picture is tall over 480 above.
+struct LineWidthCase {
+    int height;
+    float width;  // pixels
+};
+
+class SceneLines : public testsupport::HeadlessGl, public ::testing::WithParamInterface<LineWidthCase> {};
+
+TEST_P(SceneLines, KeepTheirLookAtEverySize) {
+    const LineWidthCase& c = GetParam();
+    projectScene({0, 0, c.height * 4 / 3, c.height});
+    GLfloat width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_FLOAT_EQ(width, c.width);
+    EXPECT_FLOAT_EQ(sceneLineWidth(c.height), c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, SceneLines,
+                         ::testing::Values(LineWidthCase{48, 1.0f}, LineWidthCase{480, 1.0f}, LineWidthCase{960, 2.0f},
+                                           LineWidthCase{1080, 2.25f}, LineWidthCase{2160, 4.5f}),
+                         [](const auto& info) { return std::to_string(info.param.height) + "Lines"; });
 
 }  // namespace
