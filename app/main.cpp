@@ -25,8 +25,10 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Capture: {
         const std::string recorder = recorderPath();
         if (recorder.empty()) {
-            std::fprintf(stderr, "morvenhal: the recorder morvenhal-capture is not installed (in a build tree: "
-                                 "scripts/build morvenhal-capture)\n");
+            std::fputs(runningInstalled()
+                           ? "morvenhal: recording needs the recorder: install the package morvenhal-recorder\n"
+                           : "morvenhal: the recorder morvenhal-capture is not built: scripts/build-recorder builds it\n",
+                       stderr);
             return 1;
         }
         becomeRecorder(recorder, argv);

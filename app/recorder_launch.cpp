@@ -29,4 +29,6 @@ std::string recorderPath() {
     return {};
 }
 
+bool runningInstalled() { return executableFolder() == MORVENHAL_GAMES_DIR "/"; }
+
 void becomeRecorder(const std::string& path, char* const argv[]) { execv(path.c_str(), argv); }

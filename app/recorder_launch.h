@@ -7,6 +7,10 @@
 // neither holds it.
 std::string recorderPath();
 
+// Whether the running executable is the installed one (in the games folder) rather than one in a
+// build tree: the two are told to get the recorder in different ways.
+bool runningInstalled();
+
 // Replaces this process with the recorder, given the same arguments; returns only on failure,
 // with errno set.
 void becomeRecorder(const std::string& path, char* const argv[]);

@@ -16,6 +16,9 @@ fi
 version=$("$program" --version | awk '{ print $2 }')
 grep -q "^\.TH MORVENHAL 6 .* \"morvenhal $version\"" "$manual" || { echo "$manual is not for version $version"; exit 1; }
 
-warnings=$(MANWIDTH=80 man -l --warnings "$manual" 2>&1 >/dev/null)
+# man's own failure (no man-db, a groff error) is a failure too, said with what it printed.
+status=0
+warnings=$(MANWIDTH=80 man -l --warnings "$manual" 2>&1 >/dev/null) || status=$?
+[ "$status" -eq 0 ] || { echo "man -l $manual failed with $status: $warnings"; exit 1; }
 [ -z "$warnings" ] || { echo "$warnings"; exit 1; }
 echo "manual matches --help for morvenhal $version"
