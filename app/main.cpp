@@ -1,10 +1,10 @@
 // Morvenhal tIK - 2004: an intro with music, in one executable.
-#include "app/command_line.h"
 #include "app/main_loop.h"
 #include "app/recorder_launch.h"
-#include "platform/resources.h"
-#include "platform/sound_device.h"
-#include "platform/stop_signals.h"
+#include "options/command_line.h"
+#include "platform/process/resources.h"
+#include "platform/process/stop_signals.h"
+#include "platform/sound_output/sound_device.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -40,5 +40,5 @@ int main(int argc, char** argv) {
     // An immediate exit (a second signal, a lost display) silences the sound output first.
     platform::setBeforeImmediateExit(platform::haltSoundOutput);
     platform::installStopSignals();
-    return runIntro(command.fullscreen);
+    return runIntro(command.intro);
 }

@@ -3,11 +3,11 @@
 
 #include "app/intro_clock.h"
 #include "app/render_window.h"
-#include "music/player_load_resource.h"
-#include "music/sound_setup.h"
-#include "platform/clock.h"
-#include "platform/stop_signals.h"
-#include "scene/intro_frame.h"
+#include "platform/process/clock.h"
+#include "platform/process/stop_signals.h"
+#include "sound/intro_sound.h"
+#include "sound/module_loading.h"
+#include "sound/sound_setup.h"
 
 #include <mikmod.h>
 
@@ -15,28 +15,18 @@
 
 using namespace platform;
 
-namespace {
-
-void drawFrame() {
-    advanceIntroClock();
-    drawIntroFrame(introTime);
-    swapRenderWindow();
-}
-
-}  // namespace
-
-int runIntro(bool fullScreen) {
+int runIntro(const IntroSettings& settings, const FrameDrawer& drawFrame) {
     bool leave = false;
-    startIntroClock();
-    if (!openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32, fullScreen)) return 0;  // its boxes said why
-    if (!Sound_Setup(44100, 1, 1, 1, 32, 32, 16)) {
+    IntroClock introClock(clock().tickCount());
+    if (!openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32, settings.fullscreen)) return 0;  // its boxes said why
+    if (!Sound_Setup(introSound::mixFreq, introSound::stereo, introSound::bits16, introSound::interpolate,
+                     introSound::musicVoices, introSound::sfxVoices, introSound::bufferFragments)) {
         // The window is left to the end of the process.
         std::fprintf(stderr, "Could not initialize sound, reason: %s\n", MikMod_strerror(Sound_GetError()));
         return 1;
     }
-    // Without the module the intro runs silent; the player ignores a null module.
-    MODULE* introModule = Player_LoadResource(137, 32, 0);
-    Player_Start(introModule);
+    // Without the module the intro runs silent.
+    MODULE* introModule = Sound_StartIntroModule();
 
     WindowSystem& windows = windowSystem();
     Message message{};
@@ -53,7 +43,8 @@ int runIntro(bool fullScreen) {
             if (keyDown[VK_ESCAPE]) {
                 leave = true;
             } else {
-                drawFrame();
+                drawFrame(introClock.advance(clock().tickCount()));
+                swapRenderWindow();
             }
         }
         if (leave) break;

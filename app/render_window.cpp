@@ -1,15 +1,12 @@
 // The render window: a borderless GL window, its message handling and its ordered teardown.
 #include "app/render_window.h"
 
-#include "app/scene_viewport.h"
-#include "platform/clock.h"
-#include "platform/frame_pacer.h"
-#include "platform/message_box.h"
+#include "platform/process/clock.h"
+#include "platform/window/frame_pacer.h"
+#include "platform/window/message_box.h"
 #include "scene/layer_warm_up.h"
+#include "scene/scene_projection.h"
 #include "scene/scene_setup.h"
-
-#include <GL/gl.h>
-#include <GL/glu.h>
 
 using namespace platform;
 
@@ -99,15 +96,8 @@ bool swapRenderWindow() { return framePacer.swap(windowSystem(), clock(), device
 
 void resizeViewport(int width, int height) {
     if (height == 0) height = 1;
-    ViewportRect scene{0, 0, width, height};
     // Every frame clears the whole window, so the bars beside the scene stay black.
-    if (fullScreenWindow && width > 0) scene = sceneViewport(width, height);
-    glViewport(scene.x, scene.y, scene.width, scene.height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, double(scene.width) / double(scene.height), double(0.1f), 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    projectScene(fullScreenWindow && width > 0 ? sceneViewport(width, height) : ViewportRect{0, 0, width, height});
 }
 
 MessageResult renderWindowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {

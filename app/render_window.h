@@ -1,7 +1,7 @@
 // The program's one window with its GL context: creation, messages, viewport and teardown.
 #pragma once
 
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 extern platform::DeviceContext deviceContext;  // swapped on by the main loop
 extern bool windowActive;                      // false only while the window is minimised

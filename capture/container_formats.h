@@ -1,5 +1,7 @@
-// The video file types the recorder writes, chosen by the file's extension.
+// How each video file type is made: its muxer, its encoders and their formats.
 #pragma once
+
+#include "options/capture_settings.h"
 
 #include <string>
 
@@ -8,7 +10,7 @@ extern "C" {
 }
 
 struct ContainerFormat {
-    const char* extension;     // lower case, with the dot
+    VideoFileType type;
     const char* muxer;         // libavformat's name
     const char* videoEncoder;  // libavcodec's name
     AVPixelFormat pixels;      // what the video encoder is given
@@ -23,5 +25,3 @@ struct ContainerFormat {
 
 // The format for this file name (its extension in any case), or nullptr.
 const ContainerFormat* containerForFile(const std::string& file);
-// ".mp4, .mkv or .webm", for messages.
-std::string supportedExtensions();

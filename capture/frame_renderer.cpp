@@ -1,10 +1,9 @@
 // Rendering and reading back, frame by frame, on the offscreen context.
 #include "capture/frame_renderer.h"
 
-#include "app/render_window.h"
-#include "app/scene_viewport.h"
 #include "capture/frame_clock.h"
-#include "scene/intro_frame.h"
+#include "scene/intro_layers.h"
+#include "scene/scene_projection.h"
 #include "scene/scene_setup.h"
 
 #include <GL/gl.h>
@@ -19,9 +18,7 @@ std::string FrameRenderer::open(int width, int height) {
     height_ = height;
     // The scene's projection for its 4:3 rectangle, placed in the frame; the clear at the start
     // of every frame covers the whole frame, so the bars stay black.
-    const ViewportRect scene = sceneViewport(width, height);
-    resizeViewport(scene.width, scene.height);
-    glViewport(scene.x, scene.y, scene.width, scene.height);
+    projectScene(sceneViewport(width, height));
     setUpScene();
     return {};
 }

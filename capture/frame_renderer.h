@@ -1,7 +1,7 @@
 // The recording's pictures: the intro drawn offscreen at a frame's intro time and read back.
 #pragma once
 
-#include "platform/offscreen_gl.h"
+#include "platform/window/offscreen_gl.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,12 @@
-// libmikmod for the recorder, with the settings the live intro passes to Sound_Setup.
+// libmikmod for the recorder, with the live intro's sound settings.
 #include "capture/lockstep_music.h"
 
-#include "audio_driver/capture_driver.h"
 #include "capture/frame_clock.h"
 #include "capture/sound_encoder.h"
-#include "music/player_load_resource.h"
+#include "sound/intro_sound.h"
+#include "sound/memory_render_driver.h"
+#include "sound/module_loading.h"
+#include "sound/sound_setup.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,39 +15,22 @@
 
 namespace {
 
-// The live intro's Sound_Setup(44100, stereo, 16 bits, interpolated, 32, 32, ...).
-constexpr UWORD introMixFreq = mixRate;
-constexpr UWORD introMode = DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX | DMODE_STEREO | DMODE_16BITS | DMODE_INTERP;
-constexpr UBYTE introMusicVoices = 32, introSfxVoices = 32;
-constexpr int introModuleId = 137;
 constexpr std::size_t bytesPerSampleFrame = mixChannels * sizeof(std::int16_t);
-
-// The library appends a loader to its list without looking, so a second registration ties the
-// list into a loop; the loaders go in only while the list is empty.
-void registerAllLoadersOnce() {
-    CHAR* registered = MikMod_InfoLoader();
-    const bool none = !registered || !registered[0];
-    MikMod_free(registered);
-    if (none) MikMod_RegisterAllLoaders();
-}
 
 }  // namespace
 
 std::string LockstepMusic::open() {
     close();
-    if (!CaptureDriver_Ordinal()) MikMod_RegisterDriver(&CaptureDriver);
-    registerAllLoadersOnce();
-    md_mixfreq = introMixFreq;
-    md_mode = introMode;
-    md_device = CaptureDriver_Ordinal();  // ours, whatever else is registered
-    if (MikMod_Init("") != 0) return std::string("cannot start the mixer: ") + MikMod_strerror(MikMod_errno);
+    Sound_RegisterLoadersOnce();
+    md_mixfreq = introSound::mixFreq;
+    md_mode = Sound_OutputMode(introSound::stereo, introSound::bits16, introSound::interpolate);
+    if (!MemoryRender_Init()) return std::string("cannot start the mixer: ") + MikMod_strerror(MikMod_errno);
     initialised_ = true;
-    MikMod_SetNumVoices(introMusicVoices, introSfxVoices);
+    MikMod_SetNumVoices(introSound::musicVoices, introSound::sfxVoices);
     MikMod_EnableOutput();
-    MODULE* module = Player_LoadResource(introModuleId, introMusicVoices, 0);
+    MODULE* module = Sound_StartIntroModule();
     if (!module) return std::string("cannot load the music: ") + MikMod_strerror(MikMod_errno);
     module_ = module;
-    Player_Start(module);
     furthestPosition_ = module->sngpos;
     firstPassOver_ = false;
     return {};
@@ -63,7 +48,7 @@ void LockstepMusic::close() {
 
 bool LockstepMusic::mix(std::int16_t* samples, std::size_t frames) {
     const std::size_t bytes = frames * bytesPerSampleFrame;
-    CaptureDriver_RequestMix(samples, bytes);
+    MemoryRender_RequestMix(samples, bytes);
     MikMod_Update();  // the driver's Update mixes the request
     // A position jump shows in sngpos as soon as its row starts, while that row still plays; the
     // song is back at an earlier position only once no jump is pending any more.
@@ -73,7 +58,7 @@ bool LockstepMusic::mix(std::int16_t* samples, std::size_t frames) {
         furthestPosition_ = std::max<int>(furthestPosition_, module->sngpos);
     }
     if (!Player_Active()) firstPassOver_ = true;
-    return CaptureDriver_BytesMixed() == bytes;
+    return MemoryRender_BytesMixed() == bytes;
 }
 
 long long firstPassFrames(int fps, long long maxFrames, std::string& error) {

@@ -1,5 +1,5 @@
 // The intro's music for a recording: libmikmod set up with the intro's own player settings,
-// playing the embedded module through CaptureDriver, mixed one frame's share at a time.
+// playing the embedded module through MemoryRenderDriver, mixed one frame's share at a time.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +13,7 @@ public:
     LockstepMusic(const LockstepMusic&) = delete;
     LockstepMusic& operator=(const LockstepMusic&) = delete;
 
-    // Initialises libmikmod on CaptureDriver, loads resource 137 and starts it. Empty on
+    // Initialises libmikmod on MemoryRenderDriver, loads the intro's module and starts it. Empty on
     // success, else the reason. libmikmod is one per process: one LockstepMusic at a time.
     std::string open();
     void close();

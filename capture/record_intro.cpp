@@ -10,7 +10,7 @@
 #include "capture/output_file.h"
 #include "capture/progress_report.h"
 #include "capture/sound_encoder.h"
-#include "platform/stop_signals.h"
+#include "platform/process/stop_signals.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Recording the intro to a video file, frame by frame, with its music in lockstep.
 #pragma once
 
-#include "capture/capture_settings.h"
+#include "options/capture_settings.h"
 
 // Renders every frame offscreen at its own intro time, mixes exactly its share of the music and
 // encodes both into settings.file (through a temporary file beside it, renamed at the end).

@@ -1,9 +1,9 @@
 // The recorder program: morvenhal --capture starts it in its own place, so the video encoders'
 // libraries load only for a recording, never for the intro itself.
-#include "app/command_line.h"
 #include "capture/record_intro.h"
-#include "platform/resources.h"
-#include "platform/stop_signals.h"
+#include "options/command_line.h"
+#include "platform/process/resources.h"
+#include "platform/process/stop_signals.h"
 
 #include <cstdio>
 

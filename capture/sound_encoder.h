@@ -4,6 +4,7 @@
 
 #include "capture/container_formats.h"
 #include "capture/encoded_stream.h"
+#include "sound/intro_sound.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +14,8 @@
 struct SwrContext;
 struct AVAudioFifo;
 
-constexpr int mixRate = 44100;  // Hz, the intro's mixing rate
-constexpr int mixChannels = 2;
+constexpr int mixRate = introSound::mixFreq;  // Hz
+constexpr int mixChannels = introSound::stereo ? 2 : 1;
 
 class SoundEncoder {
 public:

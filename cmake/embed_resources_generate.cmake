@@ -31,4 +31,4 @@ else()
   set(arrays "namespace {\n${arrays}")
 endif()
 
-file(WRITE ${OUTPUT} "// Generated from ${SCRIPT}; do not edit.\n#include \"platform/resources.h\"\n\n${arrays}\n${table}")
+file(WRITE ${OUTPUT} "// Generated from ${SCRIPT}; do not edit.\n#include \"platform/process/resources.h\"\n\n${arrays}\n${table}")

@@ -1,5 +1,4 @@
 // Fuzzes the TGA reader with whole files, header and body, as the builder hands them over.
-#include "textures/image_bytes.h"
 #include "textures/tga_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-// g counts the greetings clock: introTime / 5, in units of 5 ms.
+// g counts the greetings clock: the intro time / 5, in units of 5 ms.
 struct GreetingPhase {
     int line;             // 1 is the picture's top line
     std::uint32_t firstG;  // the phase runs from firstG to lastG inclusive

@@ -7,13 +7,13 @@
 // 16,777,216 ms (4.66 hours) and coarser steps after that.
 #include "scene/intro_layers.h"
 
-#include "app/intro_clock.h"
 #include "scene/greeting_phases.h"
 #include "scene/scene_setup.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -35,8 +35,6 @@ constexpr float nearDistance = 0.6f;    // model units
 
 constexpr std::uint32_t greetingsClockUnit = 5;  // ms
 
-float clockAsFloat() { return float(introTime); }
-
 void textureQuad(float halfWidth, float halfHeight, float z, float tLow, float tHigh) {
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, tLow);
@@ -52,13 +50,42 @@ void textureQuad(float halfWidth, float halfHeight, float z, float tLow, float t
 
 }  // namespace
 
+void drawIntroFrame(std::uint32_t time) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawLightBurst(time);
+    drawLogo(time);
+    drawWireframe(time);
+    drawGreetings(time);
+}
+
+void darkenFrame(float level) {
+    if (level >= 1.0f) return;
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TRANSFORM_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_SRC_ALPHA);  // what is there, times the level
+    glColor4f(0.0f, 0.0f, 0.0f, level < 0.0f ? 0.0f : level);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    drawUnitQuad();  // the whole viewport
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();  // the blend function, colour, enables and the matrix mode
+}
+
 void drawUnitQuad() { textureQuad(1.0f, 1.0f, 0.0f, 0.0f, 1.0f); }
 
-int drawLightBurst() {
-    if (introTime < burstStart) return 0;
+int drawLightBurst(std::uint32_t time) {
+    if (time < burstStart) return 0;
     const double brightness =
-        introTime > burstRiseEnd ? double(burstHold)
-                                 : peakBrightness * std::sin(double(introTime - burstStart) * double(burstRiseRate));
+        time > burstRiseEnd ? double(burstHold)
+                            : peakBrightness * std::sin(double(time - burstStart) * double(burstRiseRate));
     const float c = float(brightness);
     glColor3f(c, c, c);
     glDisable(GL_DEPTH_TEST);
@@ -67,18 +94,18 @@ int drawLightBurst() {
     glBlendFunc(GL_ONE, GL_ONE);
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -1.33f);
-    glRotatef(float(double(clockAsFloat()) * double(turnPer55)), 0.0f, 0.0f, 1.0f);
+    glRotatef(float(double(float(time)) * double(turnPer55)), 0.0f, 0.0f, 1.0f);
     glBindTexture(GL_TEXTURE_2D, burstTexture.textureId);
     drawUnitQuad();
     // Adds to the first turn, so the second copy turns the other way at the same speed.
-    glRotatef(float(double(clockAsFloat()) * burstCounterTurn), 0.0f, 0.0f, 1.0f);
+    glRotatef(float(double(float(time)) * burstCounterTurn), 0.0f, 0.0f, 1.0f);
     drawUnitQuad();
     glPopMatrix();
     glEnable(GL_DEPTH_TEST);
     return 1;
 }
 
-void drawLogo() {
+void drawLogo(std::uint32_t) {
     glLoadIdentity();
     glPushMatrix();
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -89,16 +116,16 @@ void drawLogo() {
     glPopMatrix();
 }
 
-int drawWireframe() {
+int drawWireframe(std::uint32_t time) {
     glLoadIdentity();
-    double distance = double(farDistance) - double(introTime) * double(approachRate);
+    double distance = double(farDistance) - double(time) * double(approachRate);
     if (distance < double(nearDistance)) distance = nearDistance;
     glTranslatef(0.0f, 0.0f, float(-distance));
-    const float tumble = float(double(clockAsFloat()) * double(turnPer55));
+    const float tumble = float(double(float(time)) * double(turnPer55));
     glRotatef(tumble, 0.0f, 0.0f, 1.0f);
     glRotatef(tumble, 1.0f, 0.0f, 0.0f);
-    glRotatef(float(double(clockAsFloat()) * double(turnPer45)), 0.0f, 1.0f, 0.0f);
-    glRotatef(float(double(clockAsFloat()) * double(turnPer50)), 0.0f, 0.0f, 1.0f);
+    glRotatef(float(double(float(time)) * double(turnPer45)), 0.0f, 1.0f, 0.0f);
+    glRotatef(float(double(float(time)) * double(turnPer50)), 0.0f, 0.0f, 1.0f);
     // The list sets white and carries no texture coordinates: every line shows the flat orange.
     glBindTexture(GL_TEXTURE_2D, orangeTexture.textureId);
     glCallList(modelList);
@@ -106,8 +133,8 @@ int drawWireframe() {
     return 1;
 }
 
-int drawGreetings() {
-    const std::uint32_t g = introTime / greetingsClockUnit;
+int drawGreetings(std::uint32_t time) {
+    const std::uint32_t g = time / greetingsClockUnit;
     glLoadIdentity();
     glBindTexture(GL_TEXTURE_2D, greetingsTexture.textureId);
     glTranslatef(0.0f, -0.07f, -1.2f);

@@ -1,7 +1,6 @@
 #include "scene/layer_warm_up.h"
 
-#include "app/intro_clock.h"
-#include "scene/intro_frame.h"
+#include "scene/intro_layers.h"
 
 #include <GL/gl.h>
 
@@ -17,7 +16,6 @@ const std::uint32_t warmUpTimes[] = {3000, 16000};
 }  // namespace
 
 void warmUpLayerStates() {
-    const std::uint32_t savedTime = introTime;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -29,5 +27,4 @@ void warmUpLayerStates() {
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glPopAttrib();  // the blend function, colour, texture and enables of set-up
-    introTime = savedTime;
 }

@@ -4,6 +4,6 @@
 #pragma once
 
 // Needs setUpScene done. Draws frames before and after the light burst's blend switch into
-// the back buffer, waits for them, clears colour and depth, and leaves every GL state and
-// introTime as it found them.
+// the back buffer, waits for them, clears colour and depth, and leaves every GL state as it
+// found them.
 void warmUpLayerStates();

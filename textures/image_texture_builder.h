@@ -23,7 +23,7 @@ public:
     // Keyed whenever colorKeyEnabled is on.
     int loadPictureFile(const char* path, TextureInfo& info);
     int loadTgaFile(const char* path, TextureInfo& info);
-    // Through a private temporary file (platform/temp_file.h), gone again before returning.
+    // Through a private temporary file (platform/process/temp_file.h), gone again before returning.
     int loadViaTempFile(const void* bytes, std::size_t count, TextureInfo& info, SourceKind kind);
     int loadTgaResource(std::uint16_t id, const char* typeName, TextureInfo& info);
 

@@ -1,16 +1,36 @@
 // Screen, size, plan, decode, stretch: every step that can refuse says why.
 #include "textures/picture_bitmap.h"
 
-#include "platform/picture.h"
-#include "textures/himetric.h"
+#include "platform/pictures/picture.h"
 #include "textures/picture_plan.h"
 #include "textures/picture_screening.h"
 #include "textures/picture_stretch.h"
-#include "textures/texture_sizing.h"
 
+#include <cstdlib>
 #include <new>
 
 namespace {
+
+// A picture's size is taken as a picture decoder reports it: physical, in HIMETRIC (hundredths
+// of a millimetre) as a 96-dpi screen gives it, and read back in that screen's pixels.
+constexpr int screenPixelsPerInch = 96;  // logical pixels per inch, across and down
+constexpr int himetricPerInch = 2540;    // hundredths of a millimetre in an inch
+
+// number x numerator / denominator on a 64-bit product, rounded to nearest with halves
+// away from zero; -1 when the denominator is 0 or the result does not fit in 32 bits.
+int mulDiv(int number, int numerator, int denominator) {
+    if (denominator == 0) return -1;
+    const std::int64_t product = std::int64_t(number) * numerator;
+    const std::int64_t magnitude = (std::llabs(product) + std::llabs(denominator) / 2) / std::llabs(denominator);
+    const std::int64_t result = (product < 0) != (denominator < 0) ? -magnitude : magnitude;
+    if (result > INT32_MAX || result < INT32_MIN) return -1;
+    return static_cast<int>(result);
+}
+
+// A side in pixels, reported in HIMETRIC and read back at the screen's resolution.
+int screenPixels(int pixels) {
+    return mulDiv(mulDiv(pixels, himetricPerInch, screenPixelsPerInch), screenPixelsPerInch, himetricPerInch);
+}
 
 bool decode(PictureFormat format, const std::uint8_t* bytes, std::size_t count, int scaleDenominator,
             const platform::PixelTarget& target) {

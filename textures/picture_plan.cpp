@@ -1,7 +1,25 @@
-// The decode size and the memory estimate of one picture load.
+// The texture's sides, and the decode size and the memory estimate of one picture load.
 #include "textures/picture_plan.h"
 
+#include <cmath>
 #include <initializer_list>
+
+int nearestPowerOfTwoSide(int side, int maxTextureSize) {
+    if (side > maxTextureSize) return maxTextureSize;
+    if (side < 1) return 1;
+    const double exponent = std::floor(std::log(double(side)) / std::log(2.0) + 0.5);
+    return 1 << static_cast<int>(exponent);
+}
+
+void textureSizeFor(int imageWidth, int imageHeight, int maxTextureSize, bool fullSize, int& width, int& height) {
+    width = nearestPowerOfTwoSide(imageWidth, maxTextureSize);
+    height = nearestPowerOfTwoSide(imageHeight, maxTextureSize);
+    // Only the width decides: a narrow texture keeps its height whatever it is.
+    if (!fullSize && width > 64) {
+        width /= 2;
+        height /= 2;
+    }
+}
 
 namespace {
 

@@ -1,4 +1,6 @@
-// At what size a screened picture is decoded for its texture, and whether that fits the budget.
+// The sizes of a load, known before anything is decoded: the texture's sides from the image's,
+// the size a screened picture is decoded at for its texture, and whether that fits the budget.
+// Pure arithmetic, no GL.
 #pragma once
 
 #include "textures/picture_screening.h"
@@ -8,6 +10,12 @@
 // Most memory one picture load may hold at once: the texture's bitmap, the decoded picture
 // and what the decoder itself must keep whole. Beyond it the load is refused from the header.
 constexpr std::uint64_t decodeBudgetBytes = std::uint64_t(256) << 20;
+
+// The nearest power of two on a logarithmic scale, capped by the GL maximum.
+int nearestPowerOfTwoSide(int side, int maxTextureSize);
+
+// Both sides; when fullSize is off and the width would exceed 64, both are halved.
+void textureSizeFor(int imageWidth, int imageHeight, int maxTextureSize, bool fullSize, int& width, int& height);
 
 struct DecodePlan {
     LoadRefusal refusal;   // none or overBudget

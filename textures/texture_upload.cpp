@@ -1,8 +1,19 @@
-// The upload: clamp, the filters the settings select, one level or a mipmap chain.
+// The builder and GL: the largest side GL takes, the power-of-two side rule capped by it, and
+// the upload with clamping and the filters the settings select, one level or a mipmap chain.
 #include "textures/image_texture_builder.h"
+
+#include "textures/picture_plan.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+int ImageTextureBuilder::maxTextureSize() {
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    return maxSide;
+}
+
+int ImageTextureBuilder::textureSide(int side, int maxTextureSize) { return nearestPowerOfTwoSide(side, maxTextureSize); }
 
 namespace {
 

@@ -1,8 +1,6 @@
 // TGA decoding: every read checks the end of the data first; nothing is written past the image.
 #include "textures/tga_reader.h"
 
-#include "textures/image_bytes.h"
-
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -132,6 +130,13 @@ std::uint64_t tgaLoadBytes(const TgaHeader& header, int textureWidth, int textur
     const bool rescaled = textureWidth != header.width || textureHeight != header.height;
     const std::uint64_t texture = rescaled ? std::uint64_t(textureWidth) * textureHeight * bytesPerPixel : 0;
     return tgaBodyLimit(header) + image + texture;
+}
+
+std::uint32_t imageBytes(std::uint32_t width, std::uint32_t height, std::uint32_t bytesPerPixel) {
+    const std::uint64_t pixels = std::uint64_t(width) * height;
+    if (pixels > UINT32_MAX) return 0;
+    const std::uint64_t bytes = pixels * bytesPerPixel;
+    return bytes > UINT32_MAX ? 0 : static_cast<std::uint32_t>(bytes);
 }
 
 TgaPixels decodeTgaPixels(const std::uint8_t* body, std::size_t count, const TgaHeader& header) {

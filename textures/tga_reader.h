@@ -39,6 +39,9 @@ std::uint64_t tgaBodyLimit(const TgaHeader& header);
 // the texture is another size.
 std::uint64_t tgaLoadBytes(const TgaHeader& header, int textureWidth, int textureHeight);
 
+// width x height x bytesPerPixel in bytes; 0 when a factor is 0 or the product overflows 32 bits.
+std::uint32_t imageBytes(std::uint32_t width, std::uint32_t height, std::uint32_t bytesPerPixel);
+
 struct TgaPixels {
     LoadRefusal refusal;  // none, truncated, packetsOverrun or outOfMemory
     // width x height x bytes a pixel: red, green, blue (, alpha), the image's bottom row first

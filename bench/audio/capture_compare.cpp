@@ -3,7 +3,7 @@
 // again (a jump back in the song), silence inserted for want of fresh sound, sound that is
 // neither, and how far the song ends behind the device's clock.
 // Usage: capture_compare <capture.raw> <module file>
-#include "tests/support/module_render.h"
+#include "sound/module_render.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     const std::vector<char> module{std::istreambuf_iterator<char>(moduleFile), {}};
     const std::vector<Frame> played = framesOf(captureBytes);
     const std::vector<std::int16_t> rendered =
-        testsupport::renderModule(module.data(), module.size(), rate, introMode, played.size() + rate);
+        renderModule(module.data(), module.size(), rate, introMode, played.size() + rate);
     std::vector<Frame> song(rendered.size() / 2);
     std::memcpy(song.data(), rendered.data(), song.size() * 4);
     if (song.empty()) {

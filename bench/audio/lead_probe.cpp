@@ -2,8 +2,8 @@
 // the mixed data runs ahead of the play cursor. At exit it prints the lowest lead and the
 // under-runs. Bench only: the intro proper takes no command line and reads no environment.
 #include "app/main_loop.h"
-#include "platform/resources.h"
-#include "platform/sound_device.h"
+#include "platform/process/resources.h"
+#include "platform/sound_output/sound_device.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The time of one run's sound set-up (Sound_Setup, whose MikMod_Init probes and opens the
 // output) and of loading the module (which stops and restarts the driver's playback), on the real
 // SDL sound device, in a fresh process; for run-setup-bench.
-#include "music/player_load_resource.h"
-#include "music/sound_setup.h"
-#include "platform/resources.h"
+#include "platform/process/resources.h"
+#include "sound/module_loading.h"
+#include "sound/sound_setup.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // One DsRaw_Update that mixes a fragment of the intro's module, against the floor: the mixer
 // writing the same fragment into plain memory.
-#include "audio_driver/ds_raw_driver.h"
-#include "music/player_load_resource.h"
-#include "music/sound_setup.h"
-#include "platform/resources.h"
-#include "platform/sound_device.h"
+#include "platform/process/resources.h"
+#include "platform/sound_output/sound_device.h"
+#include "sound/ds_raw_driver.h"
+#include "sound/module_loading.h"
+#include "sound/sound_setup.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // CPU time of one intro frame, the four layers at 640 x 480, against a clear-and-swap floor,
 // on a headless Mesa context; and the heap allocations each frame makes.
 // Run: build-*/bench/scene/scene_frame_bench
-#include "app/render_window.h"
-#include "platform/resources.h"
-#include "platform/offscreen_gl.h"
-#include "scene/intro_frame.h"
+#include "platform/process/resources.h"
+#include "platform/window/offscreen_gl.h"
+#include "scene/intro_layers.h"
+#include "scene/scene_projection.h"
 #include "scene/scene_setup.h"
 
 #include <GL/gl.h>
@@ -59,7 +59,7 @@ platform::OffscreenGl offscreen;
 
 bool openHeadlessScene() {
     if (!offscreen.open(frameWidth, frameHeight)) return false;
-    resizeViewport(frameWidth, frameHeight);
+    projectScene({0, 0, frameWidth, frameHeight});
     return setUpScene();
 }
 

@@ -4,7 +4,7 @@
 // against its full decode, in time and in peak memory.
 // Run: build/bench/textures/picture_load_bench
 #include "large_jpeg.h"
-#include "platform/resources.h"
+#include "platform/process/resources.h"
 #include "textures/image_texture_builder.h"
 #include "textures/picture_bitmap.h"
 #include "textures/pixel_conversion.h"

@@ -1,7 +1,7 @@
 // Frame pacing on the window-system double and a clock whose sleeps move time: vertical
 // sync asked first, and no two swaps within one refresh where the swap does not wait.
-#include "platform/frame_pacer.h"
-#include "platform/swap_wait_detector.h"
+#include "platform/window/frame_pacer.h"
+#include "platform/window/swap_wait_detector.h"
 
 #include "tests/support/window_system_double.h"
 

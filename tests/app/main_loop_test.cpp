@@ -1,6 +1,5 @@
 #include "app/main_loop.h"
 
-#include "app/intro_clock.h"
 #include "app/render_window.h"
 #include "tests/support/intro_run_fixture.h"
 
@@ -36,11 +35,20 @@ protected:
             auto step = script.find(pass);
             if (step != script.end()) step->second();
         };
-        windows.onSwap = [this] { frames.push_back({clock.sleeps, introTime}); };
+        windows.onSwap = [this] { frames.push_back({clock.sleeps, drawnTime}); };
+    }
+
+    // The intro as it runs, with the time of each frame it draws noted.
+    int run() {
+        return runIntro({}, [this](std::uint32_t time) {
+            drawnTime = time;
+            drawIntroFrame(time);
+        });
     }
 
     std::map<int, std::function<void()>> script;
     std::vector<Frame> frames;
+    std::uint32_t drawnTime = 0;  // ms
 };
 
 TEST_F(MainLoop, APassWithAMessageDrawsNothingAndEscapeEndsWithoutDrawing) {
@@ -48,7 +56,7 @@ TEST_F(MainLoop, APassWithAMessageDrawsNothingAndEscapeEndsWithoutDrawing) {
     script[1] = [&] { post(WM_KEYDOWN, 'A'); };
     script[2] = [&] { clock.ticks = 1100; };
     script[3] = [&] { post(WM_KEYDOWN, VK_ESCAPE); };
-    EXPECT_EQ(runIntro(), 0);
+    EXPECT_EQ(run(), 0);
     EXPECT_EQ(clock.sleeps, 4);  // the fourth pass finds the queue empty and Escape held
     EXPECT_EQ(frames, (std::vector<Frame>{{2, 50}}));
     EXPECT_TRUE(keyDown['A']);
@@ -57,7 +65,7 @@ TEST_F(MainLoop, APassWithAMessageDrawsNothingAndEscapeEndsWithoutDrawing) {
 
 TEST_F(MainLoop, CloseEndsOnThePassThatTakesTheQuitWithCodeZero) {
     script[1] = [&] { post(WM_CLOSE); };
-    EXPECT_EQ(runIntro(), 0);
+    EXPECT_EQ(run(), 0);
     EXPECT_EQ(clock.sleeps, 2);
     EXPECT_TRUE(frames.empty());
     EXPECT_EQ(windows.log.back(), "unregisterClass");
@@ -65,7 +73,7 @@ TEST_F(MainLoop, CloseEndsOnThePassThatTakesTheQuitWithCodeZero) {
 
 TEST_F(MainLoop, QuitEndsWithItsExitCode) {
     script[2] = [&] { windows.queue.push_back({0, WM_QUIT, 3, 0}); };
-    EXPECT_EQ(runIntro(), 3);
+    EXPECT_EQ(run(), 3);
     EXPECT_EQ(frames.size(), 1u);
 }
 
@@ -73,7 +81,7 @@ TEST_F(MainLoop, TwoFramesAtOneTickStillMoveTheClock) {
     clock.ticks = 5000;
     script[1] = [&] { clock.ticks = 6000; };
     script[4] = [&] { post(WM_KEYDOWN, VK_ESCAPE); };
-    EXPECT_EQ(runIntro(), 0);
+    EXPECT_EQ(run(), 0);
     EXPECT_EQ(frames, (std::vector<Frame>{{1, 500}, {2, 750}, {3, 875}}));
 }
 
@@ -85,7 +93,7 @@ TEST_F(MainLoop, MinimisedForALongTimeThenRestoredJumpsHalfway) {
     script[8] = [&] { post(WM_KEYUP, VK_ESCAPE); };
     script[9] = [&] { post(WM_ACTIVATE, makeLong(WA_ACTIVE, 0)); };
     script[11] = [&] { post(WM_KEYDOWN, VK_ESCAPE); };
-    EXPECT_EQ(runIntro(), 0);
+    EXPECT_EQ(run(), 0);
     EXPECT_EQ(frames, (std::vector<Frame>{{1, 50}, {10, 50025}}));
     EXPECT_EQ(clock.sleeps, 12);
 }
@@ -94,13 +102,13 @@ TEST_F(MainLoop, TheClockWrapsWithTheTickCount) {
     clock.ticks = 0xFFFFFF00u;
     script[1] = [&] { clock.ticks = 0x00000100u; };
     script[2] = [&] { post(WM_KEYDOWN, VK_ESCAPE); };
-    EXPECT_EQ(runIntro(), 0);
+    EXPECT_EQ(run(), 0);
     EXPECT_EQ(frames, (std::vector<Frame>{{1, 0x100}}));
 }
 
 TEST_F(MainLoop, AFailedWindowEndsWithCodeZeroBeforeAnyPass) {
     windows.refused = {"createContext"};
-    EXPECT_EQ(runIntro(), 0);
+    EXPECT_EQ(run(), 0);
     EXPECT_EQ(clock.sleeps, 0);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Can't Create A GL Rendering Context.");
@@ -111,7 +119,7 @@ TEST_F(MainLoop, AFailedWindowEndsWithCodeZeroBeforeAnyPass) {
 TEST_F(MainLoop, ARunThatNeverSeesEscapeIsEndedByThePassLimitWithAFailure) {
     clock.passLimit = 50;
     int code = -1;
-    EXPECT_NONFATAL_FAILURE(code = runIntro(), "the loop did not end within 50 passes");
+    EXPECT_NONFATAL_FAILURE(code = run(), "the loop did not end within 50 passes");
     EXPECT_EQ(code, TestClock::runawayExitCode);  // it left through the posted quit
     EXPECT_EQ(clock.sleeps, 51);
     EXPECT_EQ(frames.size(), 50u);  // the script no longer runs past the limit, drawing went on

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,30 @@ using testsupport::WindowSystemDouble;
 namespace {
 
 using Log = std::vector<std::string>;
+
+// The teardown's steps, in the order it must take them: the context is let go and deleted
+// before the device context is released, the window destroyed and its class unregistered.
+const Log releaseOrder{"makeCurrent(none)", "deleteContext", "releaseDeviceContext", "destroyWindow",
+                       "unregisterClass"};
+
+bool isRelease(const std::string& entry) {
+    return std::find(releaseOrder.begin(), releaseOrder.end(), entry) != releaseOrder.end();
+}
+
+// The release steps a log holds, in their order, whatever else was called between them.
+Log releasesIn(const Log& log) {
+    Log released;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(released), isRelease);
+    return released;
+}
+
+bool called(const Log& log, const std::string& step) { return std::find(log.begin(), log.end(), step) != log.end(); }
+
+std::vector<GLint> currentViewport() {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return {viewport, viewport + 4};
+}
 
 class RenderWindow : public testsupport::HeadlessGl {
 protected:
@@ -55,33 +81,6 @@ void expectPerspective(int width, int height) {
     EXPECT_EQ(mode, GL_MODELVIEW);
 }
 
-TEST_F(RenderWindow, ResizeSetsViewportAndProjection) {
-    struct Size {
-        int width, height, viewportHeight;
-    };
-    for (const Size size : {Size{640, 480, 480}, Size{300, 600, 600}, Size{640, 0, 1}}) {
-        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
-        glMatrixMode(GL_PROJECTION);  // resizing must leave the modelview matrix selected
-        resizeViewport(size.width, size.height);
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        EXPECT_EQ(viewport[0], 0);
-        EXPECT_EQ(viewport[1], 0);
-        EXPECT_EQ(viewport[2], size.width);
-        EXPECT_EQ(viewport[3], size.viewportHeight);
-        expectPerspective(size.width, size.viewportHeight);
-    }
-}
-
-TEST_F(RenderWindow, SizeMessageResizesAndAZeroHeightCountsAsOne) {
-    EXPECT_EQ(send(WM_SIZE, 0, LParam(makeLong(320, 0))), 0);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[2], 320);
-    EXPECT_EQ(viewport[3], 1);
-    expectPerspective(320, 1);
-}
-
 TEST_F(RenderWindow, ActivateFollowsTheMinimisedStateAlone) {
     struct Case {
         WParam state, minimised;
@@ -100,10 +99,10 @@ TEST_F(RenderWindow, ActivateFollowsTheMinimisedStateAlone) {
 
 TEST_F(RenderWindow, CloseOnlyPostsQuitWithZero) {
     EXPECT_EQ(send(WM_CLOSE, 0), 0);
-    EXPECT_EQ(windows.log, Log{"postQuitMessage(0)"});
     ASSERT_EQ(windows.queue.size(), 1u);
     EXPECT_EQ(windows.queue.front().message, WM_QUIT);
     EXPECT_EQ(windows.queue.front().wParam, 0u);
+    EXPECT_TRUE(releasesIn(windows.log).empty());  // the main loop tears down, not the message
 }
 
 TEST_F(RenderWindow, KeysFollowDownRepeatAndUp) {
@@ -112,30 +111,27 @@ TEST_F(RenderWindow, KeysFollowDownRepeatAndUp) {
     EXPECT_EQ(send(WM_KEYDOWN, VK_ESCAPE, 1 | KEY_REPEAT_BIT), 0);  // auto-repeat
     EXPECT_TRUE(keyDown[VK_ESCAPE]);
     EXPECT_EQ(std::count(std::begin(keyDown), std::end(keyDown), true), 1);
-    send(WM_KEYDOWN, 'A');
+    EXPECT_EQ(send(WM_KEYDOWN, 'A'), 0);
     EXPECT_EQ(send(WM_KEYUP, VK_ESCAPE), 0);
     EXPECT_FALSE(keyDown[VK_ESCAPE]);
     EXPECT_TRUE(keyDown['A']);
-    send(WM_KEYDOWN, 0x1234);  // no such key: ignored, nothing outside the table is written
+    EXPECT_EQ(send(WM_KEYDOWN, 0x1234), 0);  // no such key: handled, nothing outside the table is written
     EXPECT_EQ(std::count(std::begin(keyDown), std::end(keyDown), true), 1);
-    EXPECT_TRUE(windows.log.empty());
 }
 
+// The double's default window procedure answers 99, so 0 means the window kept the message.
 TEST_F(RenderWindow, ScreenSaverAndMonitorPowerAreRefusedOtherCommandsPassOn) {
     EXPECT_EQ(send(WM_SYSCOMMAND, SC_SCREENSAVE), 0);
     EXPECT_EQ(send(WM_SYSCOMMAND, SC_MONITORPOWER), 0);
-    EXPECT_TRUE(windows.log.empty());
     EXPECT_EQ(send(WM_SYSCOMMAND, SC_CLOSE), 99);
     EXPECT_EQ(send(0x0400, 5), 99);  // a message the window does not handle
-    EXPECT_EQ(windows.log, (Log{"defaultWindowProcedure(274,61536)", "defaultWindowProcedure(1024,5)"}));
 }
 
 TEST_F(RenderWindow, OpensAFramelessClientAreaAtTheTopLeftWithAGlContext) {
     ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32));
-    EXPECT_EQ(windows.log, (Log{"registerClass", "createWindow", "getDeviceContext", "choosePixelFormat",
-                                "setPixelFormat", "createContext", "makeCurrent", "setSwapInterval(-1)", "showWindow"}));
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(windows.title, "Morvenhal tIK - 2004");
+    EXPECT_FALSE(windows.fullScreen);
     EXPECT_EQ(windows.windowX, 0);
     EXPECT_EQ(windows.windowY, 0);
     EXPECT_EQ(windows.clientWidth, 640);
@@ -146,48 +142,35 @@ TEST_F(RenderWindow, OpensAFramelessClientAreaAtTheTopLeftWithAGlContext) {
     EXPECT_EQ(windows.pixelFormat.depthBits, 16);
     EXPECT_EQ(windows.pixelFormat.stencilBits, 0);
     EXPECT_EQ(deviceContext, WindowSystemDouble::dc);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[2], 640);
-    EXPECT_EQ(viewport[3], 480);
+    EXPECT_TRUE(called(windows.log, "makeCurrent"));
+    EXPECT_TRUE(called(windows.log, "showWindow"));
+    EXPECT_TRUE(releasesIn(windows.log).empty());
+    EXPECT_EQ(currentViewport(), (std::vector<GLint>{0, 0, 640, 480}));
 
     windows.log.clear();
     closeRenderWindow();
-    EXPECT_EQ(windows.log, (Log{"makeCurrent(none)", "deleteContext", "releaseDeviceContext", "destroyWindow",
-                                "unregisterClass"}));
+    EXPECT_EQ(releasesIn(windows.log), releaseOrder);
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(deviceContext, 0u);
 }
 
+// A refused step releases what the steps before it made, in the teardown's order, and only
+// then shows its box.
 TEST_F(RenderWindow, EachFailingCreationStepShowsItsBoxAfterTheTeardown) {
     struct Case {
         const char* step;
         const char* text;
-        Log log;
+        Log released;
     };
-    const Log created{"registerClass", "createWindow", "getDeviceContext", "choosePixelFormat", "setPixelFormat",
-                      "createContext", "makeCurrent"};
-    auto upTo = [&](std::size_t count, Log teardown, const char* text) {
-        Log log(created.begin(), created.begin() + count);
-        log.insert(log.end(), teardown.begin(), teardown.end());
-        log.push_back(std::string("box: ") + text);
-        return log;
-    };
-    const Log closeWindow{"releaseDeviceContext", "destroyWindow", "unregisterClass"};
-    const Log closeContext{"makeCurrent(none)", "deleteContext", "releaseDeviceContext", "destroyWindow",
-                           "unregisterClass"};
+    const Log window{"releaseDeviceContext", "destroyWindow", "unregisterClass"};
     const Case cases[] = {
-        {"registerClass", "Failed To Register The Window Class.", upTo(1, {}, "Failed To Register The Window Class.")},
-        {"createWindow", "Window Creation Error.", upTo(2, {"unregisterClass"}, "Window Creation Error.")},
-        {"getDeviceContext", "Can't Create A GL Device Context.",
-         upTo(3, {"destroyWindow", "unregisterClass"}, "Can't Create A GL Device Context.")},
-        {"choosePixelFormat", "Can't Find A Suitable PixelFormat.",
-         upTo(4, closeWindow, "Can't Find A Suitable PixelFormat.")},
-        {"setPixelFormat", "Can't Set The PixelFormat.", upTo(5, closeWindow, "Can't Set The PixelFormat.")},
-        {"createContext", "Can't Create A GL Rendering Context.",
-         upTo(6, closeWindow, "Can't Create A GL Rendering Context.")},
-        {"makeCurrent", "Can't Activate The GL Rendering Context.",
-         upTo(7, closeContext, "Can't Activate The GL Rendering Context.")},
+        {"registerClass", "Failed To Register The Window Class.", {}},
+        {"createWindow", "Window Creation Error.", {"unregisterClass"}},
+        {"getDeviceContext", "Can't Create A GL Device Context.", {"destroyWindow", "unregisterClass"}},
+        {"choosePixelFormat", "Can't Find A Suitable PixelFormat.", window},
+        {"setPixelFormat", "Can't Set The PixelFormat.", window},
+        {"createContext", "Can't Create A GL Rendering Context.", window},
+        {"makeCurrent", "Can't Activate The GL Rendering Context.", releaseOrder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
@@ -195,11 +178,14 @@ TEST_F(RenderWindow, EachFailingCreationStepShowsItsBoxAfterTheTeardown) {
         boxes.boxes.clear();
         windows.refused = {c.step};
         EXPECT_FALSE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32));
-        EXPECT_EQ(windows.log, c.log);
+        EXPECT_EQ(releasesIn(windows.log), c.released);
+        EXPECT_EQ(deviceContext, 0u);
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text, c.text);
         EXPECT_EQ(boxes.boxes[0].caption, "ERROR");
         EXPECT_EQ(boxes.boxes[0].icon, BoxIcon::Exclamation);
+        const auto box = std::find(windows.log.begin(), windows.log.end(), std::string("box: ") + c.text);
+        EXPECT_TRUE(std::none_of(box, windows.log.end(), isRelease)) << "a release after the box";
     }
 }
 
@@ -214,7 +200,7 @@ TEST_F(RenderWindow, TeardownShowsEachFailureAndNeverStopsEarly) {
         {{"releaseDeviceContext"}, {"Release Device Context Failed."}},
         {{"destroyWindow"}, {"Could Not Release hWnd."}},
         {{"unregisterClass"}, {"Could Not Unregister Class."}},
-        {{"makeCurrent(none)", "deleteContext", "releaseDeviceContext", "destroyWindow", "unregisterClass"},
+        {{releaseOrder.begin(), releaseOrder.end()},
          {"Release Of DC And RC Failed.", "Release Rendering Context Failed.", "Release Device Context Failed.",
           "Could Not Release hWnd.", "Could Not Unregister Class."}},
     };
@@ -226,11 +212,7 @@ TEST_F(RenderWindow, TeardownShowsEachFailureAndNeverStopsEarly) {
         boxes.boxes.clear();
         windows.refused = c.refused;
         closeRenderWindow();
-        std::vector<std::string> steps;
-        std::copy_if(windows.log.begin(), windows.log.end(), std::back_inserter(steps),
-                     [](const std::string& entry) { return entry.rfind("box: ", 0) != 0; });
-        EXPECT_EQ(steps, (Log{"makeCurrent(none)", "deleteContext", "releaseDeviceContext", "destroyWindow",
-                              "unregisterClass"}));
+        EXPECT_EQ(releasesIn(windows.log), releaseOrder);
         std::vector<std::string> texts;
         for (const auto& box : boxes.boxes) {
             texts.push_back(box.text);
@@ -246,54 +228,43 @@ TEST_F(RenderWindow, ASecondTeardownFindsNothingButTheClass) {
     closeRenderWindow();
     windows.log.clear();
     closeRenderWindow();
-    EXPECT_EQ(windows.log, Log{"unregisterClass"});
+    EXPECT_EQ(releasesIn(windows.log), Log{"unregisterClass"});
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
-}  // namespace
+// Where the scene goes in a frame of each shape is the scene's own rule, tested with the scene;
+// here only which rule each kind of window takes.
+TEST_F(RenderWindow, WindowedTheSceneFillsTheClientAreaAndAZeroHeightCountsAsOne) {
+    ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32));
+    glMatrixMode(GL_PROJECTION);  // resizing must leave the modelview matrix selected
+    EXPECT_EQ(send(WM_SIZE, 0, LParam(makeLong(300, 600))), 0);
+    EXPECT_EQ(currentViewport(), (std::vector<GLint>{0, 0, 300, 600}));
+    expectPerspective(300, 600);
 
-namespace {
-
-struct FullScreenCase {
-    const char* shape;
-    int width, height;
-    GLint viewport[4];
-};
+    EXPECT_EQ(send(WM_SIZE, 0, LParam(makeLong(320, 0))), 0);
+    EXPECT_EQ(currentViewport(), (std::vector<GLint>{0, 0, 320, 1}));
+    expectPerspective(320, 1);
+}
 
 TEST_F(RenderWindow, FullScreenKeepsTheSceneAtFourByThreeInTheMiddle) {
-    const FullScreenCase cases[] = {
-        {"16:9", 1280, 720, {160, 0, 960, 720}},
-        {"16:10", 1920, 1200, {160, 0, 1600, 1200}},
-        {"5:4", 1280, 1024, {0, 32, 1280, 960}},
-        {"4:3", 1024, 768, {0, 0, 1024, 768}},
-    };
-    for (const FullScreenCase& c : cases) {
-        SCOPED_TRACE(c.shape);
-        windows.log.clear();
-        windows.desktopWidth = c.width;
-        windows.desktopHeight = c.height;
-        ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32, true));
-        EXPECT_EQ(windows.log[1], "createFullScreenWindow");
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), std::vector<GLint>(c.viewport, c.viewport + 4));
-        expectPerspective(4, 3);
-        closeRenderWindow();
-    }
+    windows.desktopWidth = 1280;
+    windows.desktopHeight = 720;
+    ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32, true));
+    EXPECT_TRUE(windows.fullScreen);
+    EXPECT_EQ(currentViewport(), (std::vector<GLint>{160, 0, 960, 720}));
+    expectPerspective(4, 3);
 }
 
 TEST_F(RenderWindow, FullScreenASizeMessageKeepsTheBars) {
     ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32, true));
     send(WM_SIZE, 0, LParam(makeLong(1920, 1080)));
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{240, 0, 1440, 1080}));
+    EXPECT_EQ(currentViewport(), (std::vector<GLint>{240, 0, 1440, 1080}));
     expectPerspective(4, 3);
     closeRenderWindow();
     // The window that follows is a plain one again: its viewport fills it.
     ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32));
     send(WM_SIZE, 0, LParam(makeLong(300, 600)));
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 300, 600}));
+    EXPECT_EQ(currentViewport(), (std::vector<GLint>{0, 0, 300, 600}));
 }
 
 }  // namespace

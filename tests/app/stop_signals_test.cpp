@@ -1,6 +1,6 @@
 // Stop signals in each state of the program, in forked children (death tests): the code the
 // process ends with, and the before-exit hook run first.
-#include "platform/stop_signals.h"
+#include "platform/process/stop_signals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A committed picture decoded by the intro's own picture decoders, read by pixel as RGB.
 #pragma once
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 #include "textures/picture_screening.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The executable's resource table holds the committed files under their ids.
 #include <gtest/gtest.h>
 
-#include "platform/resources.h"
+#include "platform/process/resources.h"
 #include "tests/assets/asset_files.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The test helper that renders modules with libmikmod's own mixer.
 #include <gtest/gtest.h>
 
+#include "sound/module_render.h"
 #include "tests/assets/asset_files.h"
-#include "tests/support/module_render.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ protected:
 };
 
 TEST_F(ModuleRenderTest, SameModuleSameSettingsGiveTheSameSamples) {
-    const auto first = testsupport::renderModule(bytes_.data(), bytes_.size(), 44100, introMode, 88200);
-    const auto second = testsupport::renderModule(bytes_.data(), bytes_.size(), 44100, introMode, 88200);
+    const auto first = renderModule(bytes_.data(), bytes_.size(), 44100, introMode, 88200);
+    const auto second = renderModule(bytes_.data(), bytes_.size(), 44100, introMode, 88200);
     ASSERT_EQ(first.size(), 2u * 88200u);
     EXPECT_EQ(first, second);
     EXPECT_NE(first, std::vector<std::int16_t>(first.size(), 0)) << "silent render";
@@ -25,8 +25,8 @@ TEST_F(ModuleRenderTest, SameModuleSameSettingsGiveTheSameSamples) {
 // The intro mixes in 20 ms fragments; how the frames are cut into pieces of 64 frames
 // or more must not change them.
 TEST_F(ModuleRenderTest, PiecewiseRenderEqualsOneRender) {
-    const auto whole = testsupport::renderModule(bytes_.data(), bytes_.size(), 44100, introMode, 44100 * 3);
-    testsupport::ModuleRender render(bytes_.data(), bytes_.size(), 44100, introMode);
+    const auto whole = renderModule(bytes_.data(), bytes_.size(), 44100, introMode, 44100 * 3);
+    ModuleRender render(bytes_.data(), bytes_.size(), 44100, introMode);
     std::vector<std::int16_t> pieces;
     for (std::size_t piece : {64u, 882u, 1000u, 40000u, 90354u}) {
         const auto samples = render.render(piece);
@@ -47,7 +47,7 @@ class ModuleRenderMode : public ModuleRenderTest, public testing::WithParamInter
 
 TEST_P(ModuleRenderMode, GivesFramesOfTheAskedChannels) {
     const ModeCase& mode = GetParam();
-    testsupport::ModuleRender render(bytes_.data(), bytes_.size(), mode.mixFreq, mode.mode);
+    ModuleRender render(bytes_.data(), bytes_.size(), mode.mixFreq, mode.mode);
     ASSERT_NE(render.module(), nullptr);
     EXPECT_EQ(md_mixfreq, mode.mixFreq);
     EXPECT_EQ(md_mode, mode.mode);
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModuleRenderMode,
 
 TEST_F(ModuleRenderTest, BytesThatAreNoModuleRenderNothing) {
     const std::vector<std::uint8_t> noise(4000, 0x5A);
-    testsupport::ModuleRender render(noise.data(), noise.size(), 44100, introMode);
+    ModuleRender render(noise.data(), noise.size(), 44100, introMode);
     EXPECT_EQ(render.module(), nullptr);
     EXPECT_TRUE(render.render(100).empty());
 }

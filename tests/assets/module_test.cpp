@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sound/module_render.h"
 #include "tests/assets/asset_files.h"
-#include "tests/support/module_render.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST_F(MusicModule, LoadsAsFourChannelProTrackerWithoutError) {
     EXPECT_LE(bytes_.size(), 64u * 1024u);
     EXPECT_EQ(0, std::memcmp(&bytes_[1080], "M.K.", 4));
     MikMod_errno = 0;
-    testsupport::ModuleRender render(bytes_.data(), bytes_.size(), mixFreq, introMode);
+    ModuleRender render(bytes_.data(), bytes_.size(), mixFreq, introMode);
     const MODULE* module = render.module();
     ASSERT_NE(module, nullptr) << MikMod_strerror(MikMod_errno);
     EXPECT_EQ(MikMod_errno, 0);
@@ -74,7 +74,7 @@ struct SongRun {
 
 SongRun playSong(const std::vector<std::uint8_t>& bytes) {
     SongRun run;
-    testsupport::ModuleRender render(bytes.data(), bytes.size(), mixFreq, introMode);
+    ModuleRender render(bytes.data(), bytes.size(), mixFreq, introMode);
     MODULE* module = render.module();
     if (!module) return run;
     std::size_t frames = 0;

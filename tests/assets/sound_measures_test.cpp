@@ -34,6 +34,8 @@ struct BandCase {
     double tolerance;
 };
 
+void PrintTo(const BandCase& band, std::ostream* out) { *out << band.frequency << " Hz"; }
+
 class BelowTwoHundred : public testing::TestWithParam<BandCase> {};
 
 TEST_P(BelowTwoHundred, PassesBassAndStopsTheRest) {
@@ -49,7 +51,8 @@ TEST_P(BelowTwoHundred, PassesBassAndStopsTheRest) {
 // 200 Hz, at -3 dB at 200 Hz, at -24.1 dB an octave up and -48.2 dB two octaves up.
 INSTANTIATE_TEST_SUITE_P(Sines, BelowTwoHundred,
                          testing::Values(BandCase{60, -3.01, 0.1}, BandCase{200, -6.02, 0.2},
-                                         BandCase{400, -27.1, 0.5}, BandCase{800, -51.2, 1.0}));
+                                         BandCase{400, -27.1, 0.5}, BandCase{800, -51.2, 1.0}),
+                         [](const auto& info) { return "At" + std::to_string(int(info.param.frequency)) + "Hz"; });
 
 TEST(SoundMeasures, LoudnessOfAOneKilohertzSineFollowsBs1770) {
     // A 997 Hz sine of peak -20 dBFS on both sides reads -20 LUFS (K-weighting is

@@ -1,6 +1,6 @@
 // The recorder's tests record and render the intro's own pictures and module: its resource
 // table is installed for the whole test program, as main installs it for morvenhal.
-#include "platform/resources.h"
+#include "platform/process/resources.h"
 
 #include <gtest/gtest.h>
 

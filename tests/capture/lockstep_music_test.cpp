@@ -1,9 +1,9 @@
-// The recorder's mix through CaptureDriver: exactly the sample frames asked for, none before the
+// The recorder's mix through MemoryRenderDriver: exactly the sample frames asked for, none before the
 // first request, and the same sound as libmikmod's own rendering however it is cut.
-#include "audio_driver/capture_driver.h"
 #include "capture/lockstep_music.h"
-#include "platform/resources.h"
-#include "tests/support/module_render.h"
+#include "platform/process/resources.h"
+#include "sound/memory_render_driver.h"
+#include "sound/module_render.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST_P(MixedShare, FillsExactlyTheAskedFramesAndNothingBeyond) {
     const std::size_t frames = std::size_t(GetParam());
     std::vector<std::int16_t> buffer((frames + 16) * 2, guard);
     ASSERT_TRUE(music.mix(buffer.data(), frames));
-    EXPECT_EQ(CaptureDriver_BytesMixed(), frames * 4);
+    EXPECT_EQ(MemoryRender_BytesMixed(), frames * 4);
     for (std::size_t i = frames * 2; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], guard) << "sample " << i;
 }
 
@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Shares, MixedShare, ::testing::Values(735, 306, 1471, 4
 // Updates with nothing asked for mix nothing, so the first requested frame is the song's first.
 TEST(LockstepMusic, UpdatesWithoutARequestLeaveTheSongAtItsStart) {
     const platform::ResourceHandle module = platform::findResource(137, "RT_RCDATA");
-    const std::vector<std::int16_t> expected = testsupport::renderModule(
+    const std::vector<std::int16_t> expected = renderModule(
         platform::lockResource(module), platform::sizeofResource(module), 44100, 0x020F, 2205);
     ASSERT_EQ(expected.size(), 2205u * 2);
 

@@ -1,6 +1,6 @@
 // The offscreen context the recorder, the frame tool and the GL tests draw on: the size and
 // pixel format asked for, no display needed, and a second one after the first is closed.
-#include "platform/offscreen_gl.h"
+#include "platform/window/offscreen_gl.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -19,6 +19,8 @@ GLint integer(GLenum name) {
 struct SizeCase {
     int width, height;
 };
+
+void PrintTo(const SizeCase& size, std::ostream* out) { *out << size.width << " x " << size.height; }
 
 class OffscreenContext : public ::testing::TestWithParam<SizeCase> {};
 
@@ -53,7 +55,10 @@ TEST_P(OffscreenContext, HasTheSizeAndFormatAskedForWithoutADisplay) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OffscreenContext,
                          ::testing::Values(SizeCase{64, 48}, SizeCase{640, 480}, SizeCase{1920, 1080},
-                                           SizeCase{3840, 2160}));
+                                           SizeCase{3840, 2160}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST(OffscreenContextLifetime, ClosesAndOpensAgain) {
     platform::OffscreenGl context;

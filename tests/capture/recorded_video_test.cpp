@@ -1,12 +1,12 @@
 // Recordings made in process through recordIntro and read back with libavformat: streams,
 // lengths, exact pictures and sound in .mkv, close pictures in .mp4, repeatable bytes.
 #include "capture/record_intro.h"
+#include "sound/module_render.h"
 #include "tests/capture/decoded_file.h"
 #include "tests/capture/recording_folder.h"
 #include "tests/capture/reference_frames.h"
-#include "tests/support/module_render.h"
 
-#include "platform/resources.h"
+#include "platform/process/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ CaptureSettings settings(const std::string& file, int fps, double seconds, int w
 // libmikmod's own rendering of the embedded module from its first sample frame.
 std::vector<std::int16_t> moduleSound(std::size_t frames) {
     const platform::ResourceHandle module = platform::findResource(137, "RT_RCDATA");
-    return testsupport::renderModule(platform::lockResource(module), platform::sizeofResource(module), 44100,
+    return renderModule(platform::lockResource(module), platform::sizeofResource(module), 44100,
                                      introMode, frames);
 }
 

@@ -1,8 +1,8 @@
 #include "tests/capture/reference_frames.h"
 
-#include "app/render_window.h"
-#include "platform/offscreen_gl.h"
-#include "scene/intro_frame.h"
+#include "platform/window/offscreen_gl.h"
+#include "scene/intro_layers.h"
+#include "scene/scene_projection.h"
 #include "scene/scene_setup.h"
 
 #include <GL/gl.h>
@@ -12,7 +12,7 @@
 std::vector<std::vector<std::uint8_t>> renderReferenceFrames(int width, int height, int fps, long long count) {
     platform::OffscreenGl context;
     if (!context.open(width, height)) return {};
-    resizeViewport(width, height);
+    projectScene({0, 0, width, height});
     setUpScene();
     std::vector<std::vector<std::uint8_t>> frames;
     const std::size_t rowBytes = std::size_t(width) * 4;

@@ -1,8 +1,8 @@
 // The intro as the executable runs it, with a resource table that lacks the music module
 // (id 137), for the exit-path tests.
 #include "app/main_loop.h"
-#include "platform/resources.h"
-#include "platform/stop_signals.h"
+#include "platform/process/resources.h"
+#include "platform/process/stop_signals.h"
 
 #include <vector>
 

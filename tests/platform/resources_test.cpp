@@ -1,4 +1,4 @@
-#include "platform/resources.h"
+#include "platform/process/resources.h"
 
 #include <gtest/gtest.h>
 

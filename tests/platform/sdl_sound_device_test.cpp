@@ -1,7 +1,7 @@
 // The real sound device: SDL's audio callback plays the stream ring's fresh sound, captured
 // through SDL's disk audio driver; the output opens once; and the device is missing exactly when
 // SDL cannot open an output.
-#include "platform/sound_device.h"
+#include "platform/sound_output/sound_device.h"
 #include "tests/platform/sdl_sound_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // haltSoundOutput before an immediate _exit. Each case runs in a child process of its own, since
 // both are for good. Under AddressSanitizer a read of freed memory by SDL's audio thread is also
 // caught here.
-#include "platform/sound_device.h"
+#include "platform/sound_output/sound_device.h"
 #include "tests/platform/sdl_sound_fixture.h"
 
 #include <gtest/gtest.h>

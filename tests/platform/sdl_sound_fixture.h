@@ -1,7 +1,7 @@
 // The real SDL sound device with SDL's disk audio driver writing what it plays to a file.
 #pragma once
 
-#include "platform/sound_device.h"
+#include "platform/sound_output/sound_device.h"
 
 #include <gtest/gtest.h>
 

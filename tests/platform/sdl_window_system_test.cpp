@@ -1,7 +1,7 @@
 // The SDL window system on a real X server: what its events become as window messages.
-#include "platform/window.h"
+#include "platform/window/window.h"
 
-#include "platform/stop_signals.h"
+#include "platform/process/stop_signals.h"
 
 #include "tests/support/xvfb_display.h"
 

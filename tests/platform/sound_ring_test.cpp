@@ -1,6 +1,6 @@
 // The ring as a sound output plays it: only fresh sound, in order, around the end; silence and
 // one under-run per spell where none is left; never anything played twice.
-#include "platform/sound_ring.h"
+#include "platform/sound_output/sound_ring.h"
 
 #include <gtest/gtest.h>
 

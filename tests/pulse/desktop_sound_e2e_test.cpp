@@ -1,12 +1,12 @@
 // The real intro on Xvfb playing through SDL's PulseAudio back end into a sound server of the
 // test's own, as on a desktop: the sink's monitor must hold libmikmod's own rendering of the
 // embedded module, soon after the window appears, and then every 100 ms of it in turn.
-#include "platform/resources.h"
+#include "platform/process/resources.h"
+#include "sound/module_render.h"
 #include "tests/pulse/monitor_recording.h"
 #include "tests/pulse/music_alignment.h"
 #include "tests/pulse/private_sound_server.h"
 #include "tests/pulse/spawned_process.h"
-#include "tests/support/module_render.h"
 #include "tests/support/xvfb_display.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ StereoPcm referenceRendering(std::size_t frames) {
     platform::useResourceTable(&platform::introResources);
     const platform::ResourceHandle module = platform::findResource(137, "RT_RCDATA");
     if (!module) return {};
-    return testsupport::renderModule(platform::lockResource(module), platform::sizeofResource(module), rate, introMode,
+    return renderModule(platform::lockResource(module), platform::sizeofResource(module), rate, introMode,
                                      frames);
 }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -14,13 +15,27 @@ namespace {
 // Anyone who can reach the socket may play: the folder it lies in is the owner's alone.
 constexpr const char* pulseAudioScript = "load-module module-native-protocol-unix auth-anonymous=1 socket=";
 
-// PipeWire, its session manager (which links a new stream to the default sink) and its
-// PulseAudio server, on one private D-Bus session bus that dbus-run-session ends with them.
+// PipeWire, its session manager (which keeps the default sink and links a new stream to it)
+// and its PulseAudio server, on one private D-Bus session bus that dbus-run-session ends with
+// them. The session manager ending ends them all (kill 0: the process group the test started),
+// as pipewire-pulse would go on answering without it.
 constexpr const char* pipeWireScript =
     "pipewire >\"$LOGS/pipewire.log\" 2>&1 &\n"
     "while [ ! -S \"$XDG_RUNTIME_DIR/pipewire-0\" ]; do sleep 0.05; done\n"
-    "wireplumber >\"$LOGS/wireplumber.log\" 2>&1 &\n"
+    "{ wireplumber >\"$LOGS/wireplumber.log\" 2>&1; echo \"wireplumber ended with status $?\" >&2; kill 0; } &\n"
     "exec pipewire-pulse >\"$LOGS/pipewire-pulse.log\" 2>&1\n";
+
+// WirePlumber's Bluetooth monitor starts its logind plugin, which fails where systemd-logind's
+// folders in /run/systemd are missing (a freshly installed system in a chroot or a container),
+// and WirePlumber then quits at once. The server has no hardware; Bluetooth is not wanted.
+constexpr const char* noBluetoothPath = "/config/wireplumber/bluetooth.lua.d/80-no-bluetooth.lua";
+constexpr const char* noBluetooth = "bluez_monitor.enabled = false\n";
+
+// A loaded machine may take seconds to bring the servers up.
+constexpr auto startTime = std::chrono::seconds(30);
+
+// pipewire-pulse's name for the default sink while no session manager has chosen one.
+constexpr const char* noDefaultSink = "@DEFAULT_SINK@";
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -58,12 +73,24 @@ PrivateSoundServer::PrivateSoundServer(ServerKind kind, const std::string& folde
         launch.argv = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--log-target=stderr",
                        "-F", folder_ + "/server.pa"};
     } else {
+        std::filesystem::create_directories(std::filesystem::path(folder_ + noBluetoothPath).parent_path());
+        writeAll(folder_ + noBluetoothPath, noBluetooth);
         writeAll(folder_ + "/start-pipewire.sh", pipeWireScript);
         launch.argv = {"dbus-run-session", "--", "sh", folder_ + "/start-pipewire.sh"};
     }
     server_ = std::make_unique<SpawnedProcess>(launch);
-    if (!answers()) {
-        failure = "the server did not answer on its socket:\n" + log();
+    if (!waitFor([this] { return answers(); })) {
+        failure = unmet("the server did not answer on its socket");
+        return;
+    }
+    // pipewire-pulse answers before WirePlumber has made the "default" metadata that
+    // set-default-sink writes to, and without it nothing would link a stream to the sink;
+    // WirePlumber's first choice of a default sink shows that it is there.
+    if (kind == ServerKind::PipeWire && !waitFor([this] {
+            const std::string sink = defaultSink();
+            return !sink.empty() && sink != noDefaultSink;
+        })) {
+        failure = unmet("the session manager chose no default sink");
         return;
     }
     addNullSink();
@@ -73,38 +100,56 @@ std::vector<std::string> PrivateSoundServer::clientEnvironment() const {
     return {"PULSE_SERVER=unix:" + socket_, "XDG_RUNTIME_DIR=" + runtime_, "PULSE_RUNTIME_PATH=" + runtime_};
 }
 
-// A loaded machine may take seconds to bring the servers up.
-bool PrivateSoundServer::answers() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+bool PrivateSoundServer::waitFor(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + startTime;
     while (std::chrono::steady_clock::now() < deadline) {
         if (!server_->running()) return false;
-        std::string info;
-        if (pactl({"info"}, &info)) {
-            const std::size_t name = info.find("Server Name: "), version = info.find("Server Version: ");
-            if (name != std::string::npos && version != std::string::npos)
-                serverName = info.substr(name + 13, info.find('\n', name) - name - 13) + " " +
-                             info.substr(version + 16, info.find('\n', version) - version - 16);
-            return true;
-        }
+        if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
 }
 
+std::string PrivateSoundServer::unmet(const std::string& what) {
+    const std::string reason =
+        server_->running() ? " within " + std::to_string(startTime.count()) + " s" : " before the server ended";
+    return what + reason + ":\n" + log();
+}
+
+bool PrivateSoundServer::answers() {
+    std::string info;
+    if (!pactl({"info"}, &info)) return false;
+    const std::size_t name = info.find("Server Name: "), version = info.find("Server Version: ");
+    if (name != std::string::npos && version != std::string::npos)
+        serverName = info.substr(name + 13, info.find('\n', name) - name - 13) + " " +
+                     info.substr(version + 16, info.find('\n', version) - version - 16);
+    return true;
+}
+
+std::string PrivateSoundServer::defaultSink() {
+    std::string name;
+    if (!pactl({"get-default-sink"}, &name)) return "";
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+}
+
 void PrivateSoundServer::addNullSink() {
-    if (!pactl({"load-module", "module-null-sink", "sink_name=intro", "rate=44100", "channels=2", "format=s16le"}) ||
-        !pactl({"set-default-sink", "intro"})) {
-        failure = "the null sink could not be set up:\n" + log();
+    if (!pactl({"load-module", "module-null-sink", "sink_name=intro", "rate=44100", "channels=2", "format=s16le"})) {
+        failure = "the null sink could not be loaded:\n" + log();
         return;
     }
-    // PipeWire makes the sink's nodes after load-module has returned.
-    std::string sources;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (pactl({"list", "short", "sources"}, &sources) && sources.find("intro.monitor") != std::string::npos)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!pactl({"set-default-sink", "intro"})) {
+        failure = "the null sink could not be made the default:\n" + log();
+        return;
     }
-    failure = "no source intro.monitor appeared; the sources:\n" + sources + log();
+    // PipeWire makes the sink's nodes, and WirePlumber takes up the new default, after pactl
+    // has returned.
+    std::string sources;
+    if (!waitFor([&] {
+            return defaultSink() == "intro" && pactl({"list", "short", "sources"}, &sources) &&
+                   sources.find("intro.monitor") != std::string::npos;
+        }))
+        failure = unmet("the default sink did not become intro with its source intro.monitor") + "sources:\n" + sources;
 }
 
 bool PrivateSoundServer::pactl(const std::vector<std::string>& arguments, std::string* output) {

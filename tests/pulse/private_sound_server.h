@@ -6,6 +6,7 @@
 
 #include "tests/pulse/spawned_process.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,12 @@ public:
     std::string serverName;
 
 private:
+    // Polls the condition until it holds (true), or the server ends or has had its time (false).
+    bool waitFor(const std::function<bool()>& condition);
+    // The failure of a wait for what, with the reason and the servers' logs.
+    std::string unmet(const std::string& what);
     bool answers();
+    std::string defaultSink();  // as pactl names it
     void addNullSink();
     // Runs pactl against this server; whether it succeeded, and its standard output.
     bool pactl(const std::vector<std::string>& arguments, std::string* output = nullptr);

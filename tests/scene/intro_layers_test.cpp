@@ -13,19 +13,26 @@ using namespace scenetest;
 
 constexpr std::array<float, 4> sentinelColour = {0.25f, 0.5f, 0.75f, 1.0f};
 
+// Names a case of a timed table after its time, e.g. At15000ms.
+struct AtItsTime {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        return "At" + std::to_string(info.param.time) + "ms";
+    }
+};
+
 class IntroLayers : public SceneGl {
 protected:
     void SetUp() override {
         SceneGl::SetUp();
         glColor4fv(sentinelColour.data());
     }
-    void TearDown() override { introTime = 0; }
 
     static std::array<float, 4> grey(float c) { return {c, c, c, 1.0f}; }
 
     // The vertices of the polygons a layer draws, in window coordinates, with colours and
     // texture coordinates. Mesa hands each quad on as two clipped triangles.
-    static std::vector<FeedbackVertex> polygonVertices(void (*draw)()) {
+    static std::vector<FeedbackVertex> polygonVertices(const std::function<void()>& draw) {
         std::vector<FeedbackVertex> vertices;
         for (const FeedbackPrimitive& p : recordFeedback(GL_3D_COLOR_TEXTURE, draw)) {
             EXPECT_EQ(p.token, GLenum(GL_POLYGON_TOKEN));
@@ -65,21 +72,18 @@ void expectRect(const PixelRect& actual, const PixelRect& expected, int slack) {
     EXPECT_NEAR(actual.bottom, expected.bottom, slack);
 }
 
-void drawLightBurstLayer() { drawLightBurst(); }
-void drawGreetingsLayer() { drawGreetings(); }
-
 // ---- light burst
 
 TEST_F(IntroLayers, LightBurstBefore15SecondsMakesNoGlCall) {
-    introTime = 14999;
+    const std::uint32_t time = 14999;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(1.0f, 2.0f, 3.0f);
-    EXPECT_EQ(drawLightBurst(), 0);
+    EXPECT_EQ(drawLightBurst(time), 0);
     EXPECT_EQ(currentColour(), sentinelColour);
     EXPECT_EQ(integerState(GL_BLEND_SRC), GL_SRC_ALPHA);
     EXPECT_EQ(integerState(GL_BLEND_DST), GL_ONE);
-    EXPECT_TRUE(recordFeedback(GL_3D, drawLightBurstLayer).empty());
+    EXPECT_TRUE(recordFeedback(GL_3D, [&] { drawLightBurst(time); }).empty());
     EXPECT_EQ(FrameImage().litBounds(0).right, 0);
 }
 
@@ -88,12 +92,14 @@ struct BurstCase {
     float brightness;
 };
 
+void PrintTo(const BurstCase& c, std::ostream* out) { *out << c.time << " ms"; }
+
 class LightBurstBrightness : public IntroLayers, public ::testing::WithParamInterface<BurstCase> {};
 
 // From the first drawn burst on, the blend function stays (GL_ONE, GL_ONE); depth testing is back on.
 TEST_P(LightBurstBrightness, SetsItsGreyAndSwitchesTheBlendToAdditive) {
-    introTime = GetParam().time;
-    EXPECT_EQ(drawLightBurst(), 1);
+    const std::uint32_t time = GetParam().time;
+    EXPECT_EQ(drawLightBurst(time), 1);
     const std::array<float, 4> colour = currentColour();
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(colour[i], GetParam().brightness, 1e-5f) << i;
     EXPECT_EQ(colour[3], 1.0f);
@@ -106,11 +112,12 @@ TEST_P(LightBurstBrightness, SetsItsGreyAndSwitchesTheBlendToAdditive) {
 INSTANTIATE_TEST_SUITE_P(EdgeTimes, LightBurstBrightness,
                          ::testing::Values(BurstCase{15000, 0.0f}, BurstCase{16000, 0.122592f},
                                            BurstCase{17500, 0.300162f}, BurstCase{17501, 0.3f},
-                                           BurstCase{60000, 0.3f}));
+                                           BurstCase{60000, 0.3f}),
+                         AtItsTime());
 
 TEST_F(IntroLayers, LightBurstAt15SecondsAddsBlackAndWritesNoDepth) {
-    introTime = 15000;
-    drawLightBurst();
+    const std::uint32_t time = 15000;
+    drawLightBurst(time);
     EXPECT_EQ(FrameImage().litBounds(0).right, 0);
     float depth = 0;
     glReadPixels(320, 240, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
@@ -121,8 +128,8 @@ TEST_F(IntroLayers, LightBurstAt15SecondsAddsBlackAndWritesNoDepth) {
 // point the copy's turn has brought there: the first copy turned by +t/55 degrees, the second
 // by about -t/55.
 TEST_F(IntroLayers, LightBurstCopiesCoverTheViewAndTurnOppositeWays) {
-    introTime = 17501;
-    const std::vector<FeedbackVertex> vertices = polygonVertices(drawLightBurstLayer);
+    const std::uint32_t time = 17501;
+    const std::vector<FeedbackVertex> vertices = polygonVertices([&] { drawLightBurst(time); });
     ASSERT_FALSE(vertices.empty());
     expectRect(pixelBounds(vertices), {0, 0, frameWidth, frameHeight}, 0);
     std::vector<FeedbackVertex> atCorner;  // the first copy's, then the second's
@@ -145,9 +152,9 @@ TEST_F(IntroLayers, LightBurstCopiesCoverTheViewAndTurnOppositeWays) {
 // ---- logo
 
 TEST_F(IntroLayers, LogoSitsInTheUpperLeftUprightAtFullColour) {
-    introTime = 15000;
-    drawLightBurst();  // leaves colour 0 current
-    const std::vector<FeedbackVertex> quad = polygonVertices(drawLogo);
+    const std::uint32_t time = 15000;
+    drawLightBurst(time);  // leaves colour 0 current
+    const std::vector<FeedbackVertex> quad = polygonVertices([] { drawLogo(0); });
     ASSERT_EQ(quad.size(), 6u);
     expectRect(pixelBounds(quad), {11, 28, 281, 66}, 1);
     const FeedbackVertex topLeft = vertexNear(quad, 11, 28);
@@ -167,11 +174,13 @@ struct DistanceCase {
     float distance;      // model units
 };
 
+void PrintTo(const DistanceCase& c, std::ostream* out) { *out << c.time << " ms"; }
+
 class WireframeDistance : public IntroLayers, public ::testing::WithParamInterface<DistanceCase> {};
 
 TEST_P(WireframeDistance, MovesTheModelAwayByItsDistance) {
-    introTime = GetParam().time;
-    EXPECT_EQ(drawWireframe(), 1);
+    const std::uint32_t time = GetParam().time;
+    EXPECT_EQ(drawWireframe(time), 1);
     GLfloat modelView[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
     EXPECT_NEAR(-modelView[14], GetParam().distance, 1e-6f);  // the turns come after the move
@@ -182,7 +191,8 @@ TEST_P(WireframeDistance, MovesTheModelAwayByItsDistance) {
 INSTANTIATE_TEST_SUITE_P(EdgeTimes, WireframeDistance,
                          ::testing::Values(DistanceCase{0, 10.0f}, DistanceCase{5000, 5.0f},
                                            DistanceCase{9399, 0.601f}, DistanceCase{9400, 0.6f},
-                                           DistanceCase{200000, 0.6f}));
+                                           DistanceCase{200000, 0.6f}),
+                         AtItsTime());
 
 // ---- greetings
 
@@ -192,14 +202,16 @@ struct GreetingCase {
     float tLow, tHigh;
 };
 
+void PrintTo(const GreetingCase& c, std::ostream* out) { *out << c.time << " ms"; }
+
 class GreetingLine : public IntroLayers, public ::testing::WithParamInterface<GreetingCase> {};
 
 // Each quad is the same stretched strip near the bottom, showing its band upright: the top left
 // corner takes s = 0 and the band's top.
 TEST_P(GreetingLine, ShowsItsBandAtItsBrightness) {
     const GreetingCase& line = GetParam();
-    introTime = line.time;
-    const std::vector<FeedbackVertex> quad = polygonVertices(drawGreetingsLayer);
+    const std::uint32_t time = line.time;
+    const std::vector<FeedbackVertex> quad = polygonVertices([&] { drawGreetings(time); });
     ASSERT_EQ(quad.size(), 6u);
     expectRect(pixelBounds(quad), {88, 428, 552, 457}, 1);
     const FeedbackVertex topLeft = vertexNear(quad, 88, 428);
@@ -219,11 +231,12 @@ INSTANTIATE_TEST_SUITE_P(EdgeTimes, GreetingLine,
                                            GreetingCase{69999, 0.4796f, 0.125f, 0.25f},
                                            GreetingCase{70000, 0.0f, 0.0f, 0.125f},
                                            GreetingCase{81780, 0.8f, 0.0f, 0.125f},
-                                           GreetingCase{95000, -0.15245f, 0.0f, 0.125f}));
+                                           GreetingCase{95000, -0.15245f, 0.0f, 0.125f}),
+                         AtItsTime());
 
 TEST_F(IntroLayers, GreetingWithNegativeBrightnessShowsNothing) {
-    introTime = 95000;
-    drawGreetings();
+    const std::uint32_t time = 95000;
+    drawGreetings(time);
     EXPECT_LT(currentColour()[0], 0.0f);  // passed on unclamped
     EXPECT_EQ(FrameImage().litBounds(0).right, 0);
 }
@@ -231,12 +244,50 @@ TEST_F(IntroLayers, GreetingWithNegativeBrightnessShowsNothing) {
 class NoGreeting : public IntroLayers, public ::testing::WithParamInterface<std::uint32_t> {};
 
 TEST_P(NoGreeting, DrawsNothingFrom100SecondsOn) {
-    introTime = GetParam();
-    EXPECT_EQ(drawGreetings(), 1);
-    EXPECT_TRUE(polygonVertices(drawGreetingsLayer).empty());
+    const std::uint32_t time = GetParam();
+    EXPECT_EQ(drawGreetings(time), 1);
+    EXPECT_TRUE(polygonVertices([&] { drawGreetings(time); }).empty());
     EXPECT_EQ(currentColour(), sentinelColour);
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, NoGreeting, ::testing::Values(100000u, 100004u, 250000u, 4294967295u));
+
+// ---- the fade to black
+
+TEST_F(IntroLayers, DarkeningScalesEveryPixelAndLeavesTheStateAsItWas) {
+    drawIntroFrame(24000);
+    const FrameImage full;
+    const GLint blendSource = integerState(GL_BLEND_SRC), blendDestination = integerState(GL_BLEND_DST);
+    const std::array<float, 4> colour = currentColour();
+    darkenFrame(0.5f);
+    const FrameImage half;
+    int lit = 0;
+    for (int y = 0; y < frameHeight; y += 3) {
+        for (int x = 0; x < frameWidth; x += 3) {
+            const Rgb before = full.at(x, y), after = half.at(x, y);
+            if (before.r + before.g + before.b > 0) ++lit;
+            EXPECT_NEAR(after.r, before.r / 2.0, 1.0) << x << ", " << y;
+            EXPECT_NEAR(after.g, before.g / 2.0, 1.0) << x << ", " << y;
+            EXPECT_NEAR(after.b, before.b / 2.0, 1.0) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(lit, 1000);  // the frame at 24 s has plenty to darken
+    EXPECT_EQ(integerState(GL_BLEND_SRC), blendSource);
+    EXPECT_EQ(integerState(GL_BLEND_DST), blendDestination);
+    EXPECT_EQ(currentColour(), colour);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(integerState(GL_MATRIX_MODE), GL_MODELVIEW);
+}
+
+TEST_F(IntroLayers, DarkeningToNothingIsBlackAndAtFullLevelChangesNothing) {
+    drawIntroFrame(24000);
+    const FrameImage full;
+    darkenFrame(1.0f);
+    EXPECT_GT(FrameImage().litBounds(0).right, 0);
+    EXPECT_TRUE(recordFeedback(GL_3D, [] { darkenFrame(1.0f); }).empty());
+    darkenFrame(0.0f);
+    EXPECT_EQ(FrameImage().litBounds(0).right, 0);
+}
 
 }  // namespace

@@ -47,7 +47,7 @@ GLint integerState(GLenum name) {
 
 void SceneGl::SetUp() {
     HeadlessGl::SetUp();
-    resizeViewport(frameWidth, frameHeight);
+    projectScene({0, 0, frameWidth, frameHeight});
     platform::useResourceTable(pictures);
     const bool setUp = setUpScene();
     platform::useResourceTable(nullptr);

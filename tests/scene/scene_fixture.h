@@ -2,8 +2,8 @@
 // read-back of what the layers left behind.
 #pragma once
 
-#include "app/render_window.h"
-#include "platform/resources.h"
+#include "platform/process/resources.h"
+#include "scene/scene_projection.h"
 #include "scene/scene_setup.h"
 #include "tests/support/headless_gl.h"
 

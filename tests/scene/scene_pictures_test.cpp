@@ -1,6 +1,6 @@
 // Set-up with the intro's real pictures, and where the layers put them in the frame.
 #include "app/intro_clock.h"
-#include "platform/resources.h"
+#include "platform/process/resources.h"
 #include "scene/intro_layers.h"
 #include "tests/scene/scene_fixture.h"
 
@@ -113,7 +113,6 @@ TEST_F(SceneSetUp, StillSucceedsWithTheBurstPictureMissing) {
 
 class LayerPictures : public SceneGl {
 protected:
-    void TearDown() override { introTime = 0; }
 
     static bool inside(const PixelRect& inner, const PixelRect& outer) {
         return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -122,23 +121,23 @@ protected:
 };
 
 TEST_F(LayerPictures, LogoLettersLieInTheUpperLeftRectangle) {
-    drawLogo();
+    drawLogo(0);
     const PixelRect lit = FrameImage().litBounds(40);
     EXPECT_TRUE(inside(lit, {10, 27, 282, 67})) << lit.left << "," << lit.top << " " << lit.right << "," << lit.bottom;
     EXPECT_GT(lit.right - lit.left, 200);  // the lettering runs across most of the logo
 }
 
 TEST_F(LayerPictures, GreetingLineLiesInTheBottomRectangle) {
-    introTime = 6285;  // line 1 at its brightest
-    drawGreetings();
+    const std::uint32_t time = 6285;  // line 1 at its brightest
+    drawGreetings(time);
     const PixelRect lit = FrameImage().litBounds(40);
     EXPECT_TRUE(inside(lit, {87, 427, 553, 458})) << lit.left << "," << lit.top << " " << lit.right << "," << lit.bottom;
     EXPECT_GT(lit.right - lit.left, 300);
 }
 
 TEST_F(LayerPictures, WireframeLinesAreTheFlatOrange) {
-    introTime = 12000;
-    drawWireframe();
+    const std::uint32_t time = 12000;
+    drawWireframe(time);
     EXPECT_EQ(currentColour(), (std::array<float, 4>{1, 1, 1, 1}));
     EXPECT_EQ(integerState(GL_TEXTURE_BINDING_2D), GLint(orangeTexture.textureId));
     const FrameImage frame;
@@ -164,8 +163,8 @@ TEST_F(LayerPictures, WireframeLinesAreTheFlatOrange) {
 }
 
 TEST_F(LayerPictures, LightBurstGlowsBlueBehindEverything) {
-    introTime = 17501;
-    drawLightBurst();
+    const std::uint32_t time = 17501;
+    drawLightBurst(time);
     const FrameImage frame;
     const Rgb centre = frame.at(320, 240);
     EXPECT_GT(centre.b, 40);
@@ -218,7 +217,6 @@ protected:
         pictures = &table;
         SceneGl::SetUp();
     }
-    void TearDown() override { introTime = 0; }
 
     std::vector<unsigned char> picture;
     std::vector<platform::ResourceEntry> entries;
@@ -229,8 +227,8 @@ protected:
 // of the 464 x 29 pixel strip.
 TEST_P(GreetingsOrientation, ShowsItsOwnBandUprightAndNotMirrored) {
     const int line = GetParam();
-    introTime = line < 8 ? std::uint32_t(10000 * (line - 1) + 6285) : 81780u;
-    drawGreetings();
+    const std::uint32_t time = line < 8 ? std::uint32_t(10000 * (line - 1) + 6285) : 81780u;
+    drawGreetings(time);
     const PixelRect mark = FrameImage().litBounds(100);
     const double texelWidth = 464.0 / 256;  // pixels
     EXPECT_NEAR(mark.left, 88 + texelWidth * 32 * (line - 1), 2);

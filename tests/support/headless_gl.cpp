@@ -1,6 +1,6 @@
 #include "tests/support/headless_gl.h"
 
-#include "platform/offscreen_gl.h"
+#include "platform/window/offscreen_gl.h"
 
 namespace testsupport {
 namespace {

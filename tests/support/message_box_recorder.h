@@ -1,7 +1,7 @@
 // Captures message boxes instead of showing them.
 #pragma once
 
-#include "platform/message_box.h"
+#include "platform/window/message_box.h"
 
 #include <string>
 #include <vector>

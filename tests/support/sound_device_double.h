@@ -3,8 +3,8 @@
 // the ring, refuses any step, and sees every call in a log.
 #pragma once
 
-#include "platform/sound_device.h"
-#include "platform/sound_ring.h"
+#include "platform/sound_output/sound_device.h"
+#include "platform/sound_output/sound_ring.h"
 
 #include <cstdint>
 #include <memory>

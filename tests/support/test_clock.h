@@ -1,8 +1,8 @@
 // A clock a test sets by hand; each sleep marks the start of one main-loop pass.
 #pragma once
 
-#include "platform/clock.h"
-#include "platform/window.h"
+#include "platform/process/clock.h"
+#include "platform/window/window.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // are scripted, and every call is written to a log.
 #pragma once
 
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 #include <deque>
 #include <functional>

@@ -72,6 +72,8 @@ struct BadCase {
     LoadRefusal reason;
 };
 
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.what; }
+
 class BadPicture : public TextureFixture, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadPicture, IsRefusedForItsReasonWithoutATexture) {

@@ -61,6 +61,8 @@ struct LyingCase {
     LoadRefusal reason;
 };
 
+void PrintTo(const LyingCase& c, std::ostream* out) { *out << c.what; }
+
 class LyingHeader : public ::testing::TestWithParam<LyingCase> {};
 
 // Each header claims far more than its few bytes hold. In a child process limited to the

@@ -31,6 +31,8 @@ struct ScreenCase {
     std::uint32_t height;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.what; }
+
 class PictureScreening : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(PictureScreening, TellsTheFormatAndTheDeclaredSize) {
@@ -66,6 +68,8 @@ struct PlanCase {
     int textureHeight;
     DecodePlan expected;
 };
+
+void PrintTo(const PlanCase& c, std::ostream* out) { *out << c.what; }
 
 PictureHeader jpegHeader(std::uint32_t width, std::uint32_t height, bool progressive = false) {
     return {LoadRefusal::none, PictureFormat::jpeg, width, height, 3, progressive};

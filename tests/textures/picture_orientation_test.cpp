@@ -23,6 +23,8 @@ struct OrientationCase {
     std::vector<int> sourceRowFromTop;  // for each texture row from the top
 };
 
+void PrintTo(const OrientationCase& c, std::ostream* out) { *out << c.what; }
+
 Rgb orientationColour(int x, int y) { return Rgb{std::uint8_t(40 * x + 1), std::uint8_t(40 * y + 1), 7}; }
 fixtures::Rgba opaqueOrientationColour(int x, int y) {
     const Rgb rgb = orientationColour(x, y);

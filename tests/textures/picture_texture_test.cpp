@@ -22,6 +22,8 @@ struct SizeCase {
     int textureHeight;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.what; }
+
 const Rgb grey{90, 90, 90};
 
 class PictureSizing : public TextureFixture, public ::testing::WithParamInterface<SizeCase> {};
@@ -90,6 +92,8 @@ struct KeyCase {
     std::array<std::uint8_t, 4> alphas;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.what; }
+
 class ColourKey : public TextureFixture, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(ColourKey, SetsAlphaAndKeepsEveryColour) {
@@ -151,6 +155,8 @@ struct KindCase {
     LoadRefusal reason;
 };
 
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.what; }
+
 class SourceKindDispatch : public TextureFixture, public ::testing::WithParamInterface<KindCase> {};
 
 // Kind 1 is recorded and loads nothing; values that are not a kind leave the record alone.
@@ -181,6 +187,8 @@ struct LookupCase {
     const char* typeName;
     LoadRefusal reason;
 };
+
+void PrintTo(const LookupCase& c, std::ostream* out) { *out << c.what; }
 
 class FailedPictureLoad : public TextureFixture, public ::testing::WithParamInterface<LookupCase> {};
 

@@ -29,6 +29,8 @@ struct ReasonCase {
     std::function<int(ImageTextureBuilder&)> load;
 };
 
+void PrintTo(const ReasonCase& c, std::ostream* out) { *out << refusalName(c.reason); }
+
 int fromResource(ImageTextureBuilder& builder, SourceKind kind = SourceKind::Picture) {
     TextureInfo info{};
     return builder.loadFromResource(id, "RT_RCDATA", info, kind);

@@ -2,7 +2,7 @@
 // own descriptor and gone on every path; nothing in the current folder is touched.
 #include "tests/textures/texture_fixture.h"
 
-#include "platform/temp_file.h"
+#include "platform/process/temp_file.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -66,6 +66,8 @@ struct RouteCase {
     SourceKind kind;
     LoadRefusal reason;
 };
+
+void PrintTo(const RouteCase& c, std::ostream* out) { *out << c.what; }
 
 class TempFileLoads : public TempFileRoute, public ::testing::WithParamInterface<RouteCase> {};
 

@@ -1,7 +1,7 @@
 // A headless GL context, a private current directory and a resource table of the test's own.
 #pragma once
 
-#include "platform/resources.h"
+#include "platform/process/resources.h"
 #include "tests/support/headless_gl.h"
 #include "tests/textures/fixture_images.h"
 #include "tests/textures/refusal_printing.h"

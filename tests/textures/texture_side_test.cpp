@@ -13,6 +13,8 @@ struct SideCase {
     int expected;
 };
 
+void PrintTo(const SideCase& c, std::ostream* out) { *out << "side " << c.side << ", largest " << c.maxTextureSize; }
+
 class TextureSideTest : public ::testing::TestWithParam<SideCase> {};
 
 TEST_P(TextureSideTest, PicksTheNearestPowerOfTwoOnALogScale) {

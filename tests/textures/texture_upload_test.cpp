@@ -19,6 +19,8 @@ struct UploadCase {
     GLint unpackAlignmentAfter;  // set to 4 before the upload
 };
 
+void PrintTo(const UploadCase& c, std::ostream* out) { *out << modeName(c.filterMode, c.mipmapNearest); }
+
 class TextureUpload : public TextureFixture, public ::testing::WithParamInterface<UploadCase> {};
 
 TEST_P(TextureUpload, SetsClampTheFiltersAndTheLevelsOfItsMode) {
@@ -67,6 +69,8 @@ struct ModeCase {
     std::int32_t filterMode;
     std::uint8_t mipmapNearest;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << modeName(c.filterMode, c.mipmapNearest); }
 
 class NarrowRgbUpload : public TextureFixture, public ::testing::WithParamInterface<ModeCase> {};
 

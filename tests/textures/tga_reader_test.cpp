@@ -39,6 +39,8 @@ struct PacketCase {
     std::vector<Pixel> expected;  // red, green, blue
 };
 
+void PrintTo(const PacketCase& c, std::ostream* out) { *out << c.what; }
+
 std::vector<Pixel> concat(std::vector<Pixel> a, const std::vector<Pixel>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;

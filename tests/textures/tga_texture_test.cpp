@@ -76,6 +76,8 @@ struct RescaleCase {
     int textureHeight;
 };
 
+void PrintTo(const RescaleCase& c, std::ostream* out) { *out << c.what; }
+
 class TgaRescale : public TextureFixture, public ::testing::WithParamInterface<RescaleCase> {};
 
 TEST_P(TgaRescale, UploadsTheTextureSize) {
@@ -122,6 +124,8 @@ struct RefusedCase {
     GLenum format;
     LoadRefusal reason;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.what; }
 
 class TgaRefusedHeader : public TextureFixture, public ::testing::WithParamInterface<RefusedCase> {};
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "tests/support/module_render.h"
+#include "sound/module_render.h"
 
 namespace assets {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::size_t limit = 200u * songRate;
 }  // namespace
 
 StereoSamples renderSong(const std::vector<std::uint8_t>& module, const std::vector<int>& heard) {
-    testsupport::ModuleRender render(module.data(), module.size(), songRate, introMode);
+    ModuleRender render(module.data(), module.size(), songRate, introMode);
     MODULE* song = render.module();
     if (!song) return {};
     if (!heard.empty())

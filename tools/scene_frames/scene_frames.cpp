@@ -2,10 +2,10 @@
 // Usage: scene_frames <ms>:<file.png> ...
 // The frames are drawn in increasing time on one context, so GL state that a layer leaves
 // behind (the blend switch of the light burst) carries over as it does in a run.
-#include "app/render_window.h"
-#include "platform/resources.h"
-#include "platform/offscreen_gl.h"
-#include "scene/intro_frame.h"
+#include "platform/process/resources.h"
+#include "platform/window/offscreen_gl.h"
+#include "scene/intro_layers.h"
+#include "scene/scene_projection.h"
 #include "scene/scene_setup.h"
 
 #include <GL/gl.h>
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "scene_frames: no offscreen GL context: %s\n", offscreen.error().c_str());
         return 1;
     }
-    resizeViewport(frameWidth, frameHeight);
+    projectScene({0, 0, frameWidth, frameHeight});
     setUpScene();
 
     int status = 0;

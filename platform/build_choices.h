@@ -1,0 +1,14 @@
+// What differs between builds of the platform layer: the native build defines these in
+// platform/native_choices.cpp, the web build in a file of its own.
+#pragma once
+
+namespace platform {
+
+// The video drivers SDL may take, for SDL_HINT_VIDEODRIVER: only those that put a window in
+// front of someone.
+const char* visibleVideoDrivers();
+
+// Keeps the sound libraries' own complaints off standard error while SDL probes the output.
+void quietSoundLibraries();
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// The native build's choices: X11 or KMS (Wayland when a session names one), and ALSA quiet.
+#include "platform/build_choices.h"
+
+#include <SDL.h>
+#include <alsa/asoundlib.h>
+
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
+// SDL would otherwise fall back to its offscreen driver without a display; a test may still
+// name one in SDL_VIDEODRIVER.
+const char* visibleVideoDrivers() {
+    // libwayland complains on standard error when there is no session to connect to.
+    return std::getenv("WAYLAND_DISPLAY") ? "x11,wayland,kmsdrm" : "x11,kmsdrm";
+}
+
+// ALSA writes its own complaints to stderr when SDL probes it without a sound card, and SDL's
+// audio drivers log their own notes (the disk driver names its file); the program's only words
+// about sound are its own.
+void quietSoundLibraries() {
+    snd_lib_error_set_handler(ignoreAlsaError);
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES);
+}
+
+}  // namespace platform

@@ -1,0 +1,221 @@
+// The window system on SDL2: one borderless GL window, its events turned into window messages.
+#include "platform/window/window.h"
+
+#include "platform/build_choices.h"
+#include "platform/process/stop_signals.h"
+#include "platform/window/display_loss.h"
+#include "platform/window/sdl_window_events.h"
+#include "platform/window/swap_wait_detector.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <deque>
+#include <string>
+
+namespace platform {
+namespace {
+
+// Split so that a counter of nanoseconds since boot does not overflow on the way.
+std::uint64_t microsecondsNow() {
+    const std::uint64_t counter = SDL_GetPerformanceCounter(), frequency = SDL_GetPerformanceFrequency();
+    return counter / frequency * 1000000u + counter % frequency * 1000000u / frequency;
+}
+
+class SdlWindowSystem final : public WindowSystem {
+public:
+    bool registerClass(const char* name, WindowProcedure windowProcedure) override {
+        if (procedure) return false;
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, visibleVideoDrivers());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        watchForDisplayLoss(SDL_GetCurrentVideoDriver());
+        className = name;
+        procedure = windowProcedure;
+        return true;
+    }
+
+    bool unregisterClass(const char* name) override {
+        if (!procedure || className != name) return false;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        procedure = nullptr;
+        className.clear();
+        pending.clear();
+        return true;
+    }
+
+    WindowHandle createWindow(const char* name, const char* title, int x, int y, int width,
+                              int height) override {
+        return create(name, title, x, y, width, height, 0);
+    }
+
+    WindowHandle createFullScreenWindow(const char* name, const char* title) override {
+        // Made at the desktop's size too: without a window manager to act on the full-screen
+        // state (Xvfb, a kiosk), the window would keep whatever size it was made with.
+        SDL_Rect desktop{0, 0, 640, 480};
+        SDL_GetDisplayBounds(0, &desktop);
+        const WindowHandle created =
+            create(name, title, desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (created) SDL_ShowCursor(SDL_DISABLE);
+        return created;
+    }
+
+    bool clientSize(WindowHandle target, int& width, int& height) override {
+        if (!window || target != handle()) return false;
+        SDL_GL_GetDrawableSize(window, &width, &height);
+        return true;
+    }
+
+    bool destroyWindow(WindowHandle target) override {
+        if (!window || target != handle()) return false;
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return true;
+    }
+
+    DeviceContext getDeviceContext(WindowHandle target) override {
+        return window && target == handle() ? DeviceContext(target) : 0;
+    }
+
+    bool releaseDeviceContext(WindowHandle target, DeviceContext dc) override {
+        return window && target == handle() && dc == DeviceContext(target);
+    }
+
+    int choosePixelFormat(DeviceContext dc, const PixelFormatRequest& request) override {
+        const std::uint32_t needed = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+        const bool fits = (request.flags & needed) == needed && request.pixelType == PFD_TYPE_RGBA &&
+                          request.colorBits <= 32 && request.depthBits <= 16 && request.stencilBits == 0;
+        return windowOf(dc) && fits ? 1 : 0;
+    }
+
+    bool setPixelFormat(DeviceContext dc, int format, const PixelFormatRequest&) override {
+        return windowOf(dc) && format == 1;
+    }
+
+    GlContext createContext(DeviceContext dc) override {
+        SDL_Window* target = windowOf(dc);
+        return target ? GlContext(SDL_GL_CreateContext(target)) : 0;
+    }
+
+    bool makeCurrent(DeviceContext dc, GlContext context) override {
+        if (dc == 0 && context == 0) return SDL_GL_MakeCurrent(window, nullptr) == 0;
+        SDL_Window* target = windowOf(dc);
+        return target && context && SDL_GL_MakeCurrent(target, SDL_GLContext(context)) == 0;
+    }
+
+    bool deleteContext(GlContext context) override {
+        if (!context) return false;
+        SDL_GL_DeleteContext(SDL_GLContext(context));
+        return true;
+    }
+
+    void showWindow(WindowHandle target) override {
+        if (!window || target != handle()) return;
+        SDL_ShowWindow(window);
+        SDL_RaiseWindow(window);
+    }
+
+    bool swapBuffers(DeviceContext dc) override {
+        SDL_Window* target = windowOf(dc);
+        if (!target) return false;
+        SDL_GL_SwapWindow(target);
+        swapWaits.swapReturned(microsecondsNow(), 1000000u / std::uint32_t(displayRate > 0 ? displayRate : 60));
+        return true;
+    }
+
+    bool setSwapInterval(int interval) override { return SDL_GL_SetSwapInterval(interval) == 0; }
+
+    int refreshRate(WindowHandle target) override {
+        SDL_DisplayMode mode{};
+        if (!window || target != handle() || SDL_GetWindowDisplayMode(window, &mode) != 0) return 0;
+        displayRate = mode.refresh_rate;
+        return displayRate;
+    }
+
+    bool swapWaitsForDisplay() override { return swapWaits.swapsWait(); }
+
+    bool peekMessage(Message& message) override {
+        // A stop signal asks the loop to finish as a close request does.
+        if (window && takeStopRequest()) pending.push_back({handle(), WM_CLOSE, 0, 0});
+        SDL_Event event;
+        while (pending.empty() && SDL_PollEvent(&event)) translateSdlEvent(window, event, pending);
+        if (pending.empty()) return false;
+        message = pending.front();
+        pending.pop_front();
+        return true;
+    }
+
+    MessageResult dispatchMessage(const Message& message) override {
+        if (!procedure || message.message == WM_QUIT) return 0;
+        return procedure(message.window, message.message, message.wParam, message.lParam);
+    }
+
+    void postQuitMessage(int exitCode) override { pending.push_back({0, WM_QUIT, WParam(exitCode), 0}); }
+
+    MessageResult defaultWindowProcedure(WindowHandle target, std::uint32_t message, WParam wParam,
+                                         LParam) override {
+        if (message != WM_SYSCOMMAND) return 0;
+        switch (wParam & 0xFFF0u) {
+        case SC_SCREENSAVE:
+        case SC_MONITORPOWER:
+            SDL_EnableScreenSaver();
+            break;
+        case SC_CLOSE:
+            if (procedure) procedure(target, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            if (window) SDL_MinimizeWindow(window);
+            break;
+        }
+        return 0;
+    }
+
+    WindowHandle activeWindow() override {
+        return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) ? handle() : 0;
+    }
+
+    WindowHandle foregroundWindow() override {
+        return window && !(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) ? handle() : 0;
+    }
+
+private:
+    WindowHandle create(const char* name, const char* title, int x, int y, int width, int height,
+                        std::uint32_t extraFlags) {
+        if (!procedure || className != name || window) return 0;
+        // The one pixel format our windows are made for; X11 fixes the visual at creation.
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        window = SDL_CreateWindow(title, x, y, width, height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | extraFlags);
+        swapWaits = SwapWaitDetector{};
+        return window ? handle() : 0;
+    }
+
+    WindowHandle handle() const { return WindowHandle(SDL_GetWindowID(window)); }
+
+    SDL_Window* windowOf(DeviceContext dc) const {
+        return window && dc == DeviceContext(handle()) ? window : nullptr;
+    }
+
+    std::string className;
+    WindowProcedure procedure = nullptr;
+    SDL_Window* window = nullptr;
+    std::deque<Message> pending;  // posted and translated messages not yet taken
+    SwapWaitDetector swapWaits;
+    int displayRate = 0;  // Hz, 0 when the display reports none
+};
+
+SdlWindowSystem sdlWindowSystem;
+WindowSystem* installed = &sdlWindowSystem;
+
+}  // namespace
+
+WindowSystem& windowSystem() { return *installed; }
+void installWindowSystem(WindowSystem* system) { installed = system ? system : &sdlWindowSystem; }
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+// DsRawDriver: the libmikmod output driver that keeps a looping stream buffer of the sound device
+// filled half a buffer ahead of its play cursor, in 20 ms fragments.
+#pragma once
+
+#include "platform/window/window_messages.h"
+
+#include <cstdint>
+
+#include <mikmod.h>
+
+extern MDRIVER DsRawDriver;
+
+// Setters, called before the library is initialised.
+void DsRaw_SetWindow(platform::WindowHandle window);  // for the cooperative level
+void DsRaw_SetBufferFragments(std::int32_t count);    // stream buffer length; 42 when count <= 0
+
+// Driver entries, reached through DsRawDriver. The library holds its own locks while it calls
+// them, so they call only VC_* and the sound device, never MikMod_* or Player_*.
+BOOL DsRaw_IsPresent();  // 1: the default output can be opened
+int DsRaw_Init();        // 0 on success
+void DsRaw_Exit();
+int DsRaw_Reset();       // 1; the library never calls it here
+int DsRaw_PlayStart();   // the mixer's start result
+void DsRaw_PlayStop();
+void DsRaw_Update();     // one fragment while the caller keeps pace; a caller behind catches up

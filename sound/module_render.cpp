@@ -1,0 +1,54 @@
+// libmikmod's own rendering of a module, through the memory driver.
+#include "sound/module_render.h"
+
+#include "sound/intro_sound.h"
+#include "sound/memory_render_driver.h"
+#include "sound/module_loading.h"
+
+#include <stdexcept>
+
+ModuleRender::ModuleRender(const void* bytes, std::size_t size, std::uint16_t mixFreq, std::uint16_t mode)
+    : channels_(mode & DMODE_STEREO ? 2 : 1) {
+    if (!(mode & DMODE_16BITS)) throw std::invalid_argument("ModuleRender renders 16-bit samples only");
+    Sound_RegisterLoadersOnce();  // as the intro's Sound_Setup does, in either order
+    md_mixfreq = mixFreq;
+    md_mode = mode;
+    initialised_ = MemoryRender_Init();
+    if (!initialised_) return;
+    MikMod_SetNumVoices(introSound::musicVoices, introSound::sfxVoices);
+    MikMod_EnableOutput();
+    module_ = Player_LoadMem(static_cast<const char*>(bytes), static_cast<int>(size), introSound::moduleChannels, 0);
+    if (module_) Player_Start(module_);
+}
+
+ModuleRender::~ModuleRender() {
+    if (module_) {
+        Player_Stop();
+        Player_Free(module_);
+    }
+    if (initialised_) MikMod_Exit();
+}
+
+std::vector<std::int16_t> ModuleRender::render(std::size_t frames) {
+    if (!module_) return {};
+    std::vector<std::int16_t> samples(frames * channels_);
+    auto* out = reinterpret_cast<SBYTE*>(samples.data());
+    std::size_t bytesLeft = samples.size() * sizeof(std::int16_t);
+    while (bytesLeft > 0) {
+        const std::size_t chunk = bytesLeft < (1u << 20) ? bytesLeft : (1u << 20);
+        MemoryRender_RequestMix(out, chunk);
+        MikMod_Update();
+        const std::size_t written = MemoryRender_BytesMixed();
+        if (written == 0) break;
+        out += written;
+        bytesLeft -= written;
+    }
+    return samples;
+}
+
+std::vector<std::int16_t> renderModule(const void* bytes, std::size_t size, std::uint16_t mixFreq,
+                                       std::uint16_t mode, std::size_t frames) {
+    ModuleRender render(bytes, size, mixFreq, mode);
+    return render.render(frames);
+}
+

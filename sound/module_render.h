@@ -1,0 +1,50 @@
+// Renders a tracker module to PCM with libmikmod's own software mixer: the reference the
+// tests, the asset tools and the benchmarks compare the intro's sound with.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <mikmod.h>
+
+// One module played from its first row, set up as the intro sets up libmikmod:
+// md_mixfreq and md_mode as given, the intro's voices, output on, then the module
+// loaded from memory (at most the intro's channels, not curious) and started.
+// The player keeps its defaults (loop on, wrap off), so a backward position jump
+// (Bxx) is followed and a song that jumps back to its start plays forever.
+//
+// Mixing goes through MemoryRenderDriver, so the output does not depend on time or on
+// any device and is the same on every run.
+// Nor does it depend on how the frames are cut into render() calls, as long as each
+// asks for 64 frames or more: shorter pieces change the first milliseconds of the song
+// (libmikmod's mixer ramps a starting voice's volume per call).
+// libmikmod is one global library: only one ModuleRender may exist at a time, on
+// one thread, and nothing else may hold libmikmod initialised meanwhile. The loaders
+// are registered through Sound_RegisterLoadersOnce, as the intro's Sound_Setup does, so
+// the two may run in one process in either order.
+class ModuleRender {
+public:
+    ModuleRender(const void* bytes, std::size_t size, std::uint16_t mixFreq, std::uint16_t mode);
+    ~ModuleRender();
+    ModuleRender(const ModuleRender&) = delete;
+    ModuleRender& operator=(const ModuleRender&) = delete;
+
+    // The loaded module, or nullptr when libmikmod did not initialise or load it.
+    MODULE* module() const { return module_; }
+
+    // The next `frames` frames, 16-bit signed samples, interleaved left/right when
+    // the mode holds DMODE_STEREO. The mode must hold DMODE_16BITS.
+    std::vector<std::int16_t> render(std::size_t frames);
+
+private:
+    MODULE* module_ = nullptr;
+    bool initialised_ = false;
+    std::size_t channels_;
+};
+
+// The first `frames` frames of the module, as ModuleRender gives them; empty when
+// the module does not load.
+std::vector<std::int16_t> renderModule(const void* bytes, std::size_t size, std::uint16_t mixFreq,
+                                       std::uint16_t mode, std::size_t frames);
+

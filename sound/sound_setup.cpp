@@ -1,0 +1,51 @@
+// libmikmod set-up and shutdown for the intro, on the main thread.
+#include "sound/sound_setup.h"
+
+#include "platform/window/window.h"
+#include "sound/ds_raw_driver.h"
+#include "sound/module_loading.h"
+
+#include <algorithm>
+
+#include <mikmod.h>
+
+namespace {
+
+constexpr std::uint16_t defaultMixFreq = 22500;  // Hz; not 22050
+constexpr std::uint8_t voiceLimit = 64;
+
+}  // namespace
+
+// Assigned as a whole: surround and the high-quality mixer, in the library's default, go.
+std::uint16_t Sound_OutputMode(int stereo, int bits16, int interpolate) {
+    std::uint16_t mode = DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX;
+    if (stereo) mode |= DMODE_STEREO;
+    if (bits16) mode |= DMODE_16BITS;
+    if (interpolate) mode |= DMODE_INTERP;
+    return mode;
+}
+
+int Sound_Setup(std::uint16_t mixFreq, int stereo, int bits16, int interpolate, std::uint8_t musicVoices,
+                std::uint8_t sfxVoices, std::uint8_t bufferFragments) {
+    // The driver's Init reads these settings, and the library picks its driver in MikMod_Init,
+    // so all of them come first.
+    DsRaw_SetBufferFragments(bufferFragments);
+    MikMod_RegisterDriver(&DsRawDriver);  // the library ignores a second registration
+    Sound_RegisterLoadersOnce();
+    md_mixfreq = mixFreq ? mixFreq : defaultMixFreq;
+    md_mode = Sound_OutputMode(stereo, bits16, interpolate);
+    DsRaw_SetWindow(platform::windowSystem().activeWindow());
+    // md_device stays 0: the library asks each registered driver whether it is present.
+    const bool initialised = MikMod_Init("") == 0;
+    musicVoices = std::min(musicVoices, voiceLimit);
+    sfxVoices = std::min(sfxVoices, voiceLimit);
+    if (initialised) {
+        MikMod_SetNumVoices(musicVoices, sfxVoices);
+        MikMod_EnableOutput();
+    }
+    return initialised ? 1 : 0;
+}
+
+int Sound_GetError() { return MikMod_errno; }
+
+void Sound_Shutdown() { MikMod_Exit(); }

@@ -1,0 +1,109 @@
+// The real intro under Xvfb: what its sound device plays, captured through SDL's disk audio
+// driver, against libmikmod's own rendering of the embedded module (every frame played is the
+// mixer's, in order, or silence); and its end without a device.
+#include "platform/process/resources.h"
+#include "sound/module_render.h"
+#include "tests/sound/intro_process.h"
+#include "tests/sound/played_sound.h"
+#include "tests/support/xvfb_display.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include <mikmod.h>
+
+using namespace testsupport;
+
+namespace {
+
+constexpr std::uint16_t introMode = DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX | DMODE_STEREO | DMODE_16BITS | DMODE_INTERP;
+constexpr std::size_t rate = 44100;          // frames a second
+constexpr std::size_t comparedSeconds = 20;
+
+std::vector<std::int16_t> samplesOf(const std::string& bytes) {
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+// Holds Escape on the intro's window: without a window manager the focus follows the pointer.
+void holdEscape(const std::string& display) {
+    runOnDisplay(display, "xdotool mousemove 10 10 keydown Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    runOnDisplay(display, "xdotool keyup Escape");
+}
+
+TEST(IntroAudioEndToEnd, PlaysTheEmbeddedModuleSampleForSampleAsLibmikmodRendersIt) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.running()) << "Xvfb " << display.name;
+    TempDir dir;
+    const std::string capture = dir.path + "/played.raw";
+    ChildProcess intro(INTRO, {"DISPLAY=" + display.name, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture},
+                       dir.path + "/stdout", dir.path + "/stderr");
+    platform::useResourceTable(&platform::introResources);
+    const platform::ResourceHandle module = platform::findResource(137, "RT_RCDATA");
+    ASSERT_NE(module, nullptr);
+    const std::vector<std::int16_t> expected = renderModule(platform::lockResource(module),
+                                                            platform::sizeofResource(module), 44100, introMode,
+                                                            comparedSeconds * rate);
+    ASSERT_EQ(expected.size(), comparedSeconds * rate * 2);
+
+    // The disk driver plays in real time, and a slow machine (an instrumented build on two busy
+    // cores) may leave it without fresh sound for a while: it then plays silence. So the capture
+    // is read until the 20 s of music are all in it, in order; silence in between is counted,
+    // any other difference ends the test.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(70);
+    PlayedSound heard;
+    for (;;) {
+        std::string bytes = readFile(capture);
+        bytes.resize(bytes.size() / 4 * 4);  // whole frames only; the driver may be mid-write
+        heard = comparePlayed(expected, samplesOf(bytes));
+        if (heard.departed || heard.matched == expected.size() / 2) break;
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+            << "the intro played " << double(heard.matched) / rate << " s of the music in time";
+        ASSERT_EQ(intro.waitForExit(0.5), -1) << "the intro ended early: " << readFile(dir.path + "/stderr");
+    }
+    holdEscape(display.name);
+    EXPECT_EQ(intro.waitForExit(10), 0);
+    EXPECT_EQ(readFile(dir.path + "/stderr"), "");
+
+    EXPECT_FALSE(heard.departed) << "after " << double(heard.matched) / rate << " s of the music, played frame "
+                                 << heard.departure << " is neither the next one nor silence";
+    // Silence the device had to play for want of fresh sound, for the record.
+    RecordProperty("inserted_silence_frames", int(heard.insertedSilence));
+    RecordProperty("silence_spells", int(heard.silenceSpells));
+    std::printf("inserted silence: %zu frames (%.1f ms) in %zu spells\n", heard.insertedSilence,
+                1000.0 * double(heard.insertedSilence) / rate, heard.silenceSpells);
+}
+
+struct NoDeviceCase {
+    const char* name;
+    std::vector<std::string> environment;
+};
+
+TEST(IntroAudioEndToEnd, WithoutASoundDeviceOnlyTheReasonReachesStderrAndTheCodeIsOne) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.running()) << "Xvfb " << display.name;
+    const NoDeviceCase cases[] = {
+        // alsa-lib prints its own errors for a card it cannot find.
+        {"ALSA without its card", {"SDL_AUDIODRIVER=alsa", "ALSA_CARD=NoSuchCard", "AUDIODEV="}},
+        {"an audio driver SDL does not have", {"SDL_AUDIODRIVER=nonesuch"}},
+    };
+    for (const NoDeviceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::vector<std::string> environment = c.environment;
+        environment.push_back("DISPLAY=" + display.name);
+        ChildProcess intro(INTRO, environment, dir.path + "/stdout", dir.path + "/stderr");
+        EXPECT_EQ(intro.waitForExit(20), 1);
+        EXPECT_EQ(readFile(dir.path + "/stderr"), "Could not initialize sound, reason: Sound device not detected\n");
+        EXPECT_EQ(readFile(dir.path + "/stdout"), "");
+    }
+}
+
+}  // namespace
