@@ -12,7 +12,11 @@ export async function serve(folder) {
   const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder], {
     stdio: ['ignore', 'pipe', 'ignore'],
   });
+  // Should the test end without closing it (a timeout), the server still goes with the process.
+  const endWithProcess = () => server.kill();
+  process.once('exit', endWithProcess);
   const close = async () => {
+    process.off('exit', endWithProcess);
     if (server.exitCode === null && server.signalCode === null) {
       server.kill();
       await once(server, 'exit');

@@ -5,7 +5,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { launchChromium, openPage, serve, waitForResult } from './browser.mjs';
 
-test('the GL gap layer passes its tests on WebGL 1', async () => {
+test('the GL gap layer passes its tests on WebGL 1', { timeout: 120_000 }, async () => {
   const built = process.env.GL_GAP_TEST_PAGE;
   assert.ok(built, 'GL_GAP_TEST_PAGE is not set: run web/test/run, which builds the page');
   const server = await serve(path.dirname(built));

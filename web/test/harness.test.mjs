@@ -19,7 +19,7 @@ after(async () => {
   await server?.close();
 });
 
-test('a WebGL 1 context draws and its pixels read back', async () => {
+test('a WebGL 1 context draws and its pixels read back', { timeout: 120_000 }, async () => {
   const { page, errors } = await openPage(browser, `${server.url}webgl.html`);
   const result = await waitForResult(page);
   assert.match(result.version, /^WebGL 1\.0/);
@@ -45,7 +45,7 @@ function int16Samples(count) {
   return samples;
 }
 
-test('a page hands over Int16 and Float32 samples exactly', async () => {
+test('a page hands over Int16 and Float32 samples exactly', { timeout: 120_000 }, async () => {
   const { page, errors } = await openPage(browser, `${server.url}samples.html`);
   await waitForResult(page);
   const count = 10 * 44100 * 2; // ten seconds of 44.1 kHz stereo

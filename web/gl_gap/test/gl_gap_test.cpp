@@ -240,9 +240,8 @@ TEST_F(GlGap, PopAttribLeavesGroupsThePushDidNotName) {
         state.set(1);
         const auto changed = state.read();
         glPopAttrib();
-        // Enables also belong to the colour, depth and texture groups.
-        if (state.bit == GL_ENABLE_BIT) continue;
-        EXPECT_EQ(state.read(), changed) << state.name;
+        // Each enable also belongs to the colour, depth or texture group, which the pop restores.
+        if (state.bit != GL_ENABLE_BIT) EXPECT_EQ(state.read(), changed) << state.name;
         SetUp();
     }
 }
