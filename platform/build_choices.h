@@ -11,4 +11,7 @@ const char* visibleVideoDrivers();
 // Keeps the sound libraries' own complaints off standard error while SDL probes the output.
 void quietSoundLibraries();
 
+// Called after each swap. A page holds its first frame there until its start gesture.
+void frameShown();
+
 }  // namespace platform
