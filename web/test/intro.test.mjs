@@ -164,12 +164,15 @@ test('after the start gesture Web Audio gets the mixer\'s samples, sample for sa
   const rendered = new Int16Array(new Uint8Array(readFileSync(process.env.NATIVE_SOUND)).buffer);
   assert.equal(rendered.length, comparedSeconds * rate * 2);
   // A loaded machine may starve the page for a while: the sound may then take longer to arrive.
-  let heard;
+  let heard = { matched: 0 };
   for (;;) {
+    assert.ok(Date.now() - started < 90_000, `only ${heard.matched / rate} s of the music in 90 s`);
     await new Promise((resolve) => setTimeout(resolve, 1000));
+    // Read out only once there may be enough: the copy would hold up the page it measures.
+    const heardLength = await page.evaluate(() => window.heardBlocks.reduce((sum, block) => sum + block.length, 0));
+    if (heardLength < rendered.length) continue;
     heard = comparePlayed(rendered, await heardSamples(page));
     if (heard.departure !== undefined || 2 * heard.matched === rendered.length) break;
-    assert.ok(Date.now() - started < 90_000, `only ${heard.matched / rate} s of the music in 90 s`);
   }
   await page.waitForFunction(() => window.framesIn10Seconds !== undefined, { timeout: 30_000 });
   const frames = await page.evaluate(() => window.framesIn10Seconds);
