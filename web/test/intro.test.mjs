@@ -200,12 +200,31 @@ test('the frames drawn at 3, 12, 20 and 75 s match the native renders', { timeou
   assert.deepEqual(errors, []);
 });
 
-test('Escape ends the intro and the page offers to start it again', { timeout: 30_000 }, async () => {
+test('Escape ends the intro and the page starts it again on the next gesture', { timeout: 30_000 }, async () => {
   assert.ok(intro, 'the page did not load');
   const { page, errors } = intro;
   await page.keyboard.down('Escape');
   await page.waitForFunction(() => !document.getElementById('again').hidden, { timeout: 20_000 });
   await page.keyboard.up('Escape');
   assert.equal(await page.$eval('#failure', (box) => box.textContent), '');
+  // Starting again loads the page anew, which waits for its gesture once more.
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.mouse.click(width / 2, height / 2)]);
+  assert.equal(await page.$eval('#start', (notice) => notice.hidden), false);
   assert.deepEqual(errors, []);
+});
+
+test('F11 and the button put the intro in full screen and take it out again', { timeout: 60_000 }, async () => {
+  const { page, errors } = await openPage(browser, server.url + path.basename(process.env.INTRO_PAGE));
+  const inFullScreen = (wanted) =>
+    page.waitForFunction((on) => (document.fullscreenElement?.id === 'stage') === on, { timeout: 10_000 }, wanted);
+  await page.keyboard.press('F11');
+  await inFullScreen(true);
+  // The canvas is scaled, not redrawn at another size: the frame stays 640 x 480.
+  assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]), [width, height]);
+  await page.keyboard.press('F11');
+  await inFullScreen(false);
+  await page.click('#fullscreen');
+  await inFullScreen(true);
+  assert.deepEqual(errors, []);
+  await page.close();
 });
