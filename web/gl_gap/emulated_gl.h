@@ -17,4 +17,5 @@ GLboolean emscripten_glIsEnabled(GLenum cap);
 void emscripten_glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
                              GLint border, GLenum format, GLenum type, const void* pixels);
 void emscripten_glTexParameteri(GLenum target, GLenum name, GLint value);
+void emscripten_glHint(GLenum target, GLenum mode);
 }

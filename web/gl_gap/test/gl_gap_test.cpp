@@ -306,6 +306,20 @@ TEST_F(GlGap, ClampWrapsAsClampToEdge) {
     }
 }
 
+// --- hints -----------------------------------------------------------------------------------
+
+// The intro's set-up asks for perspective correction, which WebGL has no hint for; a hint
+// WebGL 1 has still reaches it.
+TEST_F(GlGap, HintsWebGlLacksAreTakenAndTheOthersSet) {
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    glHint(GL_GENERATE_MIPMAP_HINT, GL_NICEST);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    GLint mode = 0;
+    glGetIntegerv(GL_GENERATE_MIPMAP_HINT, &mode);
+    EXPECT_EQ(mode, GL_NICEST);
+}
+
 // --- GLU -------------------------------------------------------------------------------------
 
 TEST_F(GlGap, ScaleImageReadsTightRowsAndLeavesNoError) {
