@@ -45,8 +45,10 @@ export async function serve(folder) {
   return { url: `http://127.0.0.1:${port}/`, close };
 }
 
-export async function launchChromium() {
+// `extraArgs` go to Chromium besides the usual ones.
+export async function launchChromium(extraArgs = []) {
   const args = [
+    ...extraArgs,
     '--use-gl=angle',
     '--use-angle=swiftshader',
     '--enable-unsafe-swiftshader',
@@ -60,8 +62,8 @@ export async function launchChromium() {
   return puppeteer.launch({ executablePath: chromium, headless: true, pipe: true, args });
 }
 
-// Opens `url` in a new page; errors (uncaught exceptions, failed requests) and console lines
-// are gathered from before the page's first script on.
+// Opens `url` in a new page; errors (uncaught exceptions, failed requests, dialogs, which are
+// dismissed) and console lines are gathered from before the page's first script on.
 export async function openPage(browser, url) {
   const page = await browser.newPage();
   const errors = [];
@@ -69,6 +71,10 @@ export async function openPage(browser, url) {
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('requestfailed', (request) => errors.push(`request failed: ${request.url()}`));
   page.on('console', (message) => consoleLines.push(message.text()));
+  page.on('dialog', async (dialog) => {
+    errors.push(`${dialog.type()}: ${dialog.message()}`);
+    await dialog.dismiss();
+  });
   const response = await page.goto(url, { waitUntil: 'load' });
   if (!response.ok()) errors.push(`${url}: HTTP ${response.status()}`);
   return { page, errors, consoleLines };

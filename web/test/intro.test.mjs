@@ -228,3 +228,15 @@ test('F11 and the button put the intro in full screen and take it out again', { 
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('without WebGL the failure shows as text in the page, not as a dialog', { timeout: 60_000 }, async () => {
+  const withoutWebGl = await launchChromium(['--disable-webgl']);
+  try {
+    const { page, errors } = await openPage(withoutWebGl, server.url + path.basename(process.env.INTRO_PAGE));
+    await page.waitForFunction(() => !document.getElementById('again').hidden, { timeout: 30_000 });
+    assert.equal(await page.$eval('#failure', (box) => box.textContent), "ERROR: Can't Create A GL Rendering Context.\n");
+    assert.deepEqual(errors, []);
+  } finally {
+    await withoutWebGl.close();
+  }
+});
