@@ -149,7 +149,7 @@ test('the page loads with no error and holds its first frame until the start ges
   assert.deepEqual(errors, []);
 });
 
-test('after the start gesture Web Audio gets the mixer\'s samples, sample for sample, at a steady frame rate', { timeout: 120_000 }, async () => {
+test('after the start gesture Web Audio gets the mixer\'s samples, sample for sample; the frame rate is reported', { timeout: 120_000 }, async () => {
   assert.ok(intro, 'the page did not load');
   const { page, errors } = intro;
   await page.mouse.click(width / 2, height / 2);
