@@ -5,6 +5,7 @@
 // (44,100 Hz 16-bit stereo, raw).
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { launchChromium, openPage, readTypedArray, serve } from './browser.mjs';
@@ -15,6 +16,7 @@ const rate = 44100;
 const comparedSeconds = 10;
 const frameTimes = [3000, 12000, 20000, 75000];
 const minimumPsnr = 35;
+const largestDownload = 700 * 1024;  // bytes of the .wasm and .js, gzip-compressed
 
 let server;
 let browser;
@@ -239,4 +241,12 @@ test('without WebGL the failure shows as text in the page, not as a dialog', { t
   } finally {
     await withoutWebGl.close();
   }
+});
+
+test('the page\'s program downloads in at most 700 KB gzip-compressed', () => {
+  const program = process.env.INTRO_PAGE.replace(/\.html$/, '');
+  const sizes = ['.wasm', '.js'].map((ending) => gzipSync(readFileSync(program + ending), { level: 9 }).length);
+  const total = sizes[0] + sizes[1];
+  console.log(`.wasm ${(sizes[0] / 1024).toFixed(0)} KB + .js ${(sizes[1] / 1024).toFixed(0)} KB gzip-compressed`);
+  assert.ok(total <= largestDownload, `${(total / 1024).toFixed(0)} KB`);
 });
