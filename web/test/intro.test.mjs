@@ -103,9 +103,9 @@ function comparePlayed(rendered, played) {
   return { matched, silence };
 }
 
-// RGBA rows top down of a PNG file, decoded by the page's own browser.
-function decodePng(page, file) {
-  const url = `data:image/png;base64,${readFileSync(file).toString('base64')}`;
+// RGBA rows top down of a PNG, decoded by the page's own browser.
+function decodePng(page, bytes) {
+  const url = `data:image/png;base64,${bytes.toString('base64')}`;
   return readTypedArray(page, async (source) => {
     const image = await createImageBitmap(await (await fetch(source)).blob());
     const canvas = new OffscreenCanvas(image.width, image.height);
@@ -148,6 +148,15 @@ test('the page loads with no error and holds its first frame until the start ges
   assert.equal(await page.evaluate(() => window.framesDrawn), drawn);
   assert.equal(await page.evaluate(() => window.heardBlocks.length), 0);
   assert.equal(await page.$eval('#start', (notice) => notice.hidden), false);
+  // Meanwhile the canvas shows the first frame, not black: the logo, the same at every time,
+  // is on it (the notice over it is hidden for the look).
+  await page.$eval('#start', (notice) => { notice.style.visibility = 'hidden'; });
+  const shown = await decodePng(page, Buffer.from(await (await page.$('#canvas')).screenshot()));
+  await page.$eval('#start', (notice) => { notice.style.visibility = ''; });
+  let lit = 0;
+  for (let i = 0; i < shown.length; i += 4) if (Math.max(shown[i], shown[i + 1], shown[i + 2]) > 128) lit += 1;
+  console.log(`held frame: ${lit} bright pixels`);
+  assert.ok(lit >= 1000, `the held frame has ${lit} bright pixels`);
   assert.deepEqual(errors, []);
 });
 
@@ -194,7 +203,7 @@ test('the frames drawn at 3, 12, 20 and 75 s match the native renders', { timeou
       const pixels = Module._probeFrame(at);
       return Module.HEAPU8.slice(pixels, pixels + 640 * 480 * 4);
     }, time);
-    const expected = await decodePng(page, path.join(process.env.NATIVE_FRAMES, `${time}.png`));
+    const expected = await decodePng(page, readFileSync(path.join(process.env.NATIVE_FRAMES, `${time}.png`)));
     const quality = psnr(drawn, expected);
     console.log(`frame at ${time} ms: PSNR ${quality.toFixed(2)} dB`);
     assert.ok(quality >= minimumPsnr, `the frame at ${time} ms: PSNR ${quality.toFixed(2)} dB < ${minimumPsnr} dB`);
@@ -243,10 +252,10 @@ test('without WebGL the failure shows as text in the page, not as a dialog', { t
   }
 });
 
-test('the page\'s program downloads in at most 700 KB gzip-compressed', () => {
+test('the page\'s program downloads in at most 700 KiB gzip-compressed', () => {
   const program = process.env.INTRO_PAGE.replace(/\.html$/, '');
   const sizes = ['.wasm', '.js'].map((ending) => gzipSync(readFileSync(program + ending), { level: 9 }).length);
   const total = sizes[0] + sizes[1];
-  console.log(`.wasm ${(sizes[0] / 1024).toFixed(0)} KB + .js ${(sizes[1] / 1024).toFixed(0)} KB gzip-compressed`);
+  console.log(`.wasm ${(sizes[0] / 1024).toFixed(0)} KiB + .js ${(sizes[1] / 1024).toFixed(0)} KiB gzip-compressed`);
   assert.ok(total <= largestDownload, `${(total / 1024).toFixed(0)} KB`);
 });
