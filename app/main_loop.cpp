@@ -17,7 +17,7 @@ using namespace platform;
 
 int runIntro(const IntroSettings& settings, const FrameDrawer& drawFrame) {
     bool leave = false;
-    IntroClock introClock(clock().tickCount());
+    IntroClock introClock(platform::clock().tickCount());
     if (!openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32, settings.fullscreen)) return 0;  // its boxes said why
     if (!Sound_Setup(introSound::mixFreq, introSound::stereo, introSound::bits16, introSound::interpolate,
                      introSound::musicVoices, introSound::sfxVoices, introSound::bufferFragments)) {
@@ -33,7 +33,7 @@ int runIntro(const IntroSettings& settings, const FrameDrawer& drawFrame) {
     watchStopRequests(true);  // a stop signal now becomes a close request
     for (;;) {
         MikMod_Update();  // the only thing that feeds the sound buffer
-        clock().sleep(1);
+        platform::clock().sleep(1);
         if (windows.peekMessage(message)) {
             if (message.message == WM_QUIT) break;
             windows.dispatchMessage(message);
@@ -43,7 +43,7 @@ int runIntro(const IntroSettings& settings, const FrameDrawer& drawFrame) {
             if (keyDown[VK_ESCAPE]) {
                 leave = true;
             } else {
-                drawFrame(introClock.advance(clock().tickCount()));
+                drawFrame(introClock.advance(platform::clock().tickCount()));
                 swapRenderWindow();
             }
         }

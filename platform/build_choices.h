@@ -11,4 +11,8 @@ const char* visibleVideoDrivers();
 // Keeps the sound libraries' own complaints off standard error while SDL probes the output.
 void quietSoundLibraries();
 
+// Called after each swap. A page waits there for the browser to show the frame, and holds the
+// first one until its start gesture.
+void frameShown();
+
 }  // namespace platform

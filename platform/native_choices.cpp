@@ -28,4 +28,7 @@ void quietSoundLibraries() {
     SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES);
 }
 
+// A window needs no gesture to start.
+void frameShown() {}
+
 }  // namespace platform

@@ -120,6 +120,7 @@ public:
         if (!target) return false;
         SDL_GL_SwapWindow(target);
         swapWaits.swapReturned(microsecondsNow(), 1000000u / std::uint32_t(displayRate > 0 ? displayRate : 60));
+        frameShown();
         return true;
     }
 

@@ -1,0 +1,11 @@
+// The web build's clock holds still while the page waits for its start gesture.
+#pragma once
+
+namespace platform {
+
+// Gives the page control until it has had its start gesture (a click or a key: browsers start
+// sound only on one); the time spent waiting is taken out of the clock, so the intro's clock
+// goes on from where it was, together with the sound the gesture lets the page play.
+void holdClockUntilStart();
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+// The web build's choices: SDL's emscripten video driver, no sound library of the system's to
+// quieten, and after each swap the page's own pace: its first frame held until the start
+// gesture, every frame then shown on the browser's next animation frame.
+#include "platform/build_choices.h"
+
+#include "platform/process/clock_web.h"
+
+#include <emscripten.h>
+
+namespace platform {
+namespace {
+
+// Asyncify unwinds the program meanwhile: the browser draws the canvas and runs the page.
+EM_ASYNC_JS(void, waitForAnimationFrame, (), { await new Promise((resolve) => requestAnimationFrame(resolve)); });
+
+}  // namespace
+
+const char* visibleVideoDrivers() { return "emscripten"; }
+
+void quietSoundLibraries() {}
+
+// Swaps then return once a refresh apart, as on a synchronised display, so the frame pacer
+// leaves the pace to the browser.
+void frameShown() {
+    static bool firstShown = false;
+    waitForAnimationFrame();
+    if (firstShown) return;
+    firstShown = true;
+    holdClockUntilStart();
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+// The harness itself: Chromium gives a page a WebGL 1 context that draws, and a page can hand
+// sample data to the test exactly.
+import assert from 'node:assert/strict';
+import { fileURLToPath } from 'node:url';
+import { after, before, test } from 'node:test';
+import { launchChromium, openPage, readTypedArray, serve, waitForResult } from './browser.mjs';
+
+const pages = fileURLToPath(new URL('./pages/', import.meta.url));
+let server;
+let browser;
+
+before(async () => {
+  server = await serve(pages);
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+test('a WebGL 1 context draws and its pixels read back', { timeout: 120_000 }, async () => {
+  const { page, errors } = await openPage(browser, `${server.url}webgl.html`);
+  const result = await waitForResult(page);
+  assert.match(result.version, /^WebGL 1\.0/);
+  assert.equal(result.error, 0);
+  const cases = [
+    { where: 'below the diagonal: the triangle', x: 8, y: 8, rgba: [255, 0, 0, 255] },
+    { where: 'above the diagonal: the clear', x: 56, y: 56, rgba: [0, 0, 255, 255] },
+  ];
+  for (const c of cases) {
+    assert.deepEqual(await page.evaluate((x, y) => window.readPixel(x, y), c.x, c.y), c.rgba, c.where);
+  }
+  assert.deepEqual(errors, []);
+});
+
+// The harness's own copy of the page's sample maker, to compare with.
+function int16Samples(count) {
+  const samples = new Int16Array(count);
+  let state = 12345;
+  for (let i = 0; i < count; ++i) {
+    state = (Math.imul(state, 1103515245) + 12345) >>> 0;
+    samples[i] = (state >>> 16) - 32768;
+  }
+  return samples;
+}
+
+test('a page hands over Int16 and Float32 samples exactly', { timeout: 120_000 }, async () => {
+  const { page, errors } = await openPage(browser, `${server.url}samples.html`);
+  await waitForResult(page);
+  const count = 10 * 44100 * 2; // ten seconds of 44.1 kHz stereo
+  const expected = int16Samples(count);
+  const cases = [
+    { type: Int16Array, maker: 'int16Samples', expected },
+    { type: Float32Array, maker: 'float32Samples', expected: Float32Array.from(expected, (s) => s / 32768) },
+  ];
+  for (const c of cases) {
+    const samples = await readTypedArray(page, (maker, n) => window[maker](n), c.maker, count);
+    assert.ok(samples instanceof c.type, c.maker);
+    assert.equal(samples.length, count, c.maker);
+    assert.ok(Buffer.from(samples.buffer).equals(Buffer.from(c.expected.buffer)), `${c.maker}: bytes differ`);
+  }
+  assert.deepEqual(errors, []);
+});
