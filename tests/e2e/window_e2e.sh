@@ -45,13 +45,28 @@ close)
   [ "$INTRO_STATUS" -eq 0 ] || fail "exit code $INTRO_STATUS after a close request"
   ;;
 no-display)
-  unset DISPLAY WAYLAND_DISPLAY
-  "$INTRO" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr" &
-  INTRO_PID=$!
-  wait_for_exit 5
-  [ "$INTRO_STATUS" -eq 0 ] || fail "exit code $INTRO_STATUS without a display"
-  grep -qx 'ERROR: Failed To Register The Window Class.' "$WORK_DIR/stderr" || fail "no box text on stderr"
-  [ "$(wc -l <"$WORK_DIR/stderr")" -eq 1 ] || fail "more than the box text on stderr"
+  # Each way of failing to reach a display keeps the box text and exit code 0 and adds one
+  # line with the reason: the display named, SDL's words. Rows: environment | reason's pattern.
+  start_xvfb
+  mkdir "$WORK_DIR/runtime" && chmod 700 "$WORK_DIR/runtime"
+  while IFS='|' read -r environment reason; do
+    # shellcheck disable=SC2086 # the row's assignments, one word each
+    env -u DISPLAY -u WAYLAND_DISPLAY $environment "$INTRO" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr" &
+    INTRO_PID=$!
+    wait_for_exit 5
+    [ "$INTRO_STATUS" -eq 0 ] || fail "exit code $INTRO_STATUS with $environment"
+    mapfile -t lines <"$WORK_DIR/stderr"
+    [ "${#lines[@]}" -eq 2 ] || fail "not the box text and one reason with $environment"
+    [ "${lines[0]}" = 'ERROR: Failed To Register The Window Class.' ] || fail "no box text with $environment"
+    [[ "${lines[1]}" =~ ^morvenhal:\ the\ window\ could\ not\ be\ set\ up:\ $reason$ ]] ||
+      fail "reason with $environment: ${lines[1]}"
+    echo "$environment: ${lines[1]}"
+  done <<EOF
+SDL_VIDEODRIVER=x11|no display is set \(DISPLAY and WAYLAND_DISPLAY are empty\): x11 not available
+DISPLAY=foo|cannot open the display \(DISPLAY=foo\): x11,kmsdrm not available
+DISPLAY=$DISPLAY SDL_VIDEODRIVER=bogus|cannot open the display \(DISPLAY=$DISPLAY\): bogus not available
+XDG_RUNTIME_DIR=$WORK_DIR/runtime WAYLAND_DISPLAY=gone SDL_VIDEODRIVER=wayland|cannot open the display \(WAYLAND_DISPLAY=gone\): wayland not available
+EOF
   ;;
 *)
   fail "unknown case $CASE"
