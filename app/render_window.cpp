@@ -20,11 +20,8 @@ bool windowActive = true;
 bool keyDown[256] = {};
 
 namespace {
+
 bool keyPressed[256] = {};  // went down since the loop last asked
-}
-
-namespace {
-
 const char* const windowClassName = "OpenGL";
 WindowHandle windowHandle = 0;
 GlContext glContext = 0;

@@ -29,8 +29,13 @@ expect_geometry() {
 # Lit pixel counts of the rectangles given (left top right bottom, right and bottom exclusive).
 lit() { "$SCREEN_REGIONS" "$@" | sed 's/^lit=\([0-9]*\).*/\1/' | tr '\n' ' '; }
 
+# The pointer onto the window, so that keys go to it: first elsewhere, since a --sync move to
+# where the pointer already is waits for a motion that never comes.
+pointer_onto_window() { xdotool mousemove 1 1 mousemove --sync 10 10; }
+
 escape_ends_it() {
-  xdotool mousemove --sync 10 10 keydown Escape
+  pointer_onto_window
+  xdotool keydown Escape
   wait_for_exit 2
   xdotool keyup Escape
   [ "$INTRO_STATUS" -eq 0 ] || fail "exit code $INTRO_STATUS after Escape"
@@ -117,8 +122,9 @@ switch)
   start_xvfb 1280x720x24
   start_intro
   expect_geometry 640 480
+  pointer_onto_window
   for keys in F11 alt+Return; do
-    xdotool mousemove --sync 10 10 key "$keys"
+    xdotool key "$keys"
     sleep 1
     expect_geometry 1280 720
     xdotool key "$keys"
