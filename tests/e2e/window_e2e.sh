@@ -102,6 +102,19 @@ DISPLAY=$DISPLAY SDL_VIDEODRIVER=bogus|cannot open the display \(DISPLAY=$DISPLA
 XDG_RUNTIME_DIR=$WORK_DIR/runtime WAYLAND_DISPLAY=gone SDL_VIDEODRIVER=wayland|cannot open the display \(WAYLAND_DISPLAY=gone\): wayland not available
 EOF
   ;;
+tap)
+  # A tap of Escape, down and up again within one pass of the intro's message pump, ends it:
+  # 1 ms and 12 ms taps, three of each, on an intro started afresh for each.
+  start_xvfb
+  for tap in 0.001 0.001 0.001 0.012 0.012 0.012; do
+    start_intro
+    sleep 1
+    pointer_onto_window
+    xdotool keydown Escape sleep "$tap" keyup Escape
+    wait_for_exit 2
+    [ "$INTRO_STATUS" -eq 0 ] || fail "exit code $INTRO_STATUS after a $tap s tap"
+  done
+  ;;
 size)
   # A 1600 x 960 window holds the 1280 x 960 picture between bars of 160: the 640 x 480
   # scene's logo, (11, 28)-(281, 66), twice as large and moved 160 to the right.
