@@ -125,7 +125,7 @@ size)
   sleep 5
   read -r -a counts <<<"$(lit 0 0 160 960  1440 0 1600 960  182 56 722 132  160 56 178 132)"
   echo "bars lit ${counts[0]} ${counts[1]}; logo lit ${counts[2]}; left of the logo lit ${counts[3]}"
-  [ "${counts[0]}" -eq 0 ] && [ "${counts[1]}" -eq 0 ] || fail "the bars are not black"
+  [ "$(( counts[0] + counts[1] ))" -eq 0 ] || fail "the bars are not black"
   [ "${counts[2]}" -gt 4000 ] || fail "no logo where the 1280 x 960 picture puts it"
   [ "${counts[3]}" -eq 0 ] || fail "the logo reaches too far left"
   escape_ends_it
