@@ -75,6 +75,7 @@ public:
     }
 
     WindowHandle createFullScreenWindow(const char* name, const char* title, int samples) override {
+        // Made at the desktop's size too, for the reason switchFullScreen gives.
         const SDL_Rect desktop = desktopBounds();
         const WindowHandle created = create(name, title, desktop.x, desktop.y, desktop.w, desktop.h,
                                             SDL_WINDOW_FULLSCREEN_DESKTOP, samples);
