@@ -15,36 +15,68 @@
 
 using namespace platform;
 
+namespace {
+
+WindowKind windowKind(const IntroSettings& settings) {
+    if (settings.fullscreen) return WindowKind::FullScreen;
+    return settings.sizeGiven ? WindowKind::Sized : WindowKind::Default;
+}
+
+}  // namespace
+
 int runIntro(const IntroSettings& settings, const FrameDrawer& drawFrame) {
     bool leave = false;
     IntroClock introClock(platform::clock().tickCount());
-    if (!openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32, settings.fullscreen)) return 0;  // its boxes said why
-    if (!Sound_Setup(introSound::mixFreq, introSound::stereo, introSound::bits16, introSound::interpolate,
-                     introSound::musicVoices, introSound::sfxVoices, introSound::bufferFragments)) {
-        // The window is left to the end of the process.
-        std::fprintf(stderr, "Could not initialize sound, reason: %s\n", MikMod_strerror(Sound_GetError()));
-        return 1;
+    const WindowOpening opening =
+        openRenderWindow("Morvenhal tIK - 2004", settings.width, settings.height, 32, windowKind(settings));
+    if (!opening) {
+        if (opening.refusal.empty()) return 0;  // its boxes said why
+        std::fprintf(stderr, "morvenhal: %s\nTry 'morvenhal --help'.\n", opening.refusal.c_str());
+        return 2;
     }
-    // Without the module the intro runs silent.
-    MODULE* introModule = Sound_StartIntroModule();
+    MODULE* introModule = nullptr;
+    if (!settings.mute) {
+        if (!Sound_Setup(introSound::mixFreq, introSound::stereo, introSound::bits16, introSound::interpolate,
+                         introSound::musicVoices, introSound::sfxVoices, introSound::bufferFragments)) {
+            // The window is left to the end of the process.
+            std::fprintf(stderr, "Could not initialize sound, reason: %s\n", MikMod_strerror(Sound_GetError()));
+            std::fputs("morvenhal: --mute plays the intro without sound\n", stderr);
+            return 1;
+        }
+        // Without the module the intro runs silent.
+        introModule = Sound_StartIntroModule();
+    }
 
     WindowSystem& windows = windowSystem();
     Message message{};
     watchStopRequests(true);  // a stop signal now becomes a close request
     for (;;) {
-        MikMod_Update();  // the only thing that feeds the sound buffer
+        if (!settings.mute) MikMod_Update();  // the only thing that feeds the sound buffer
         platform::clock().sleep(1);
         if (windows.peekMessage(message)) {
             if (message.message == WM_QUIT) break;
             windows.dispatchMessage(message);
             continue;  // a pass that handles a message draws nothing
         }
+        // A tap whose release came in the same pump pass shows only as a press; taken here
+        // at every pass, it counts once, and not at all while the window is minimised.
+        const bool escapePressed = takeKeyPress(VK_ESCAPE);
         if (windowActive) {
-            if (keyDown[VK_ESCAPE]) {
+            if (escapePressed || keyDown[VK_ESCAPE]) {
                 leave = true;
             } else {
-                drawFrame(introClock.advance(platform::clock().tickCount()));
-                swapRenderWindow();
+                const std::uint32_t time = introClock.advance(platform::clock().tickCount());
+                if (settings.once && time >= introSound::firstPassEnd) {
+                    leave = true;  // the song's first pass is over
+                } else {
+                    drawFrame(time);
+                    if (settings.once) {
+                        const double level = introSound::fadeOutLevel(time);
+                        darkenFrame(float(level));
+                        md_musicvolume = UBYTE(level * 128.0 + 0.5);
+                    }
+                    swapRenderWindow();
+                }
             }
         }
         if (leave) break;

@@ -4,6 +4,7 @@
 #include "platform/window/window_messages.h"
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -30,11 +31,23 @@ public:
     // The class names the procedure that receives the class's window messages.
     virtual bool registerClass(const char* className, WindowProcedure procedure) = 0;
     virtual bool unregisterClass(const char* className) = 0;
+    // The desktop's size in pixels, once the class is registered.
+    virtual bool screenSize(int& width, int& height) = 0;
     // A borderless window whose client area is width x height at screen position (x, y), hidden.
+    // samples above 0 asks for a multisampled picture, which the window goes without where the
+    // GL offers none.
     virtual WindowHandle createWindow(const char* className, const char* title, int x, int y, int width,
-                                      int height) = 0;
+                                      int height, int samples = 0) = 0;
     // A borderless window covering the desktop at its own resolution, pointer hidden, hidden.
-    virtual WindowHandle createFullScreenWindow(const char* className, const char* title) = 0;
+    virtual WindowHandle createFullScreenWindow(const char* className, const char* title, int samples = 0) = 0;
+    // Full screen: the window covers the desktop, pointer hidden; else it becomes a width x height
+    // window at the screen's top-left, pointer shown.
+    virtual bool switchFullScreen(WindowHandle window, bool fullScreen, int width, int height) = 0;
+    // width x height pixels of 4 bytes, blue, green, red, alpha, top row first.
+    virtual void setIcon(WindowHandle window, const std::uint8_t* pixels, int width, int height) = 0;
+    // Why the last step that failed did, in the window system's words: the display it could not
+    // open, the driver's reason.
+    virtual std::string failureReason() = 0;
     // The client area's size in pixels.
     virtual bool clientSize(WindowHandle window, int& width, int& height) = 0;
     virtual bool destroyWindow(WindowHandle window) = 0;

@@ -57,6 +57,7 @@ constexpr int VK_DOWN = 0x28;
 constexpr int VK_INSERT = 0x2D;
 constexpr int VK_DELETE = 0x2E;
 constexpr int VK_F1 = 0x70;
+constexpr int VK_F11 = 0x7A;
 
 constexpr std::uint32_t loWord(std::uintptr_t value) { return std::uint32_t(value & 0xFFFFu); }
 constexpr std::uint32_t hiWord(std::uintptr_t value) { return std::uint32_t((value >> 16) & 0xFFFFu); }

@@ -16,6 +16,18 @@
 namespace platform {
 namespace {
 
+// The displays the environment names, for a reason that says which could not be opened.
+std::string displaysNamed() {
+    std::string named;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        named += (named.empty() ? "" : ", ") + std::string(variable) + "=" + value;
+    }
+    return named.empty() ? "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)"
+                         : "cannot open the display (" + named + ")";
+}
+
 // Split so that a counter of nanoseconds since boot does not overflow on the way.
 std::uint64_t microsecondsNow() {
     const std::uint64_t counter = SDL_GetPerformanceCounter(), frequency = SDL_GetPerformanceFrequency();
@@ -25,10 +37,15 @@ std::uint64_t microsecondsNow() {
 class SdlWindowSystem final : public WindowSystem {
 public:
     bool registerClass(const char* name, WindowProcedure windowProcedure) override {
-        if (procedure) return false;
+        if (procedure) return fail("the window class is registered already");
+        reason.clear();
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, visibleVideoDrivers());
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        // The window's X class and Wayland app id name the desktop entry, so a dock groups
+        // the window with its launcher; a class the user set stays.
+        setenv("SDL_VIDEO_X11_WMCLASS", MORVENHAL_APP_ID, 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", MORVENHAL_APP_ID, 0);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(displaysNamed() + ": " + SDL_GetError());
         watchForDisplayLoss(SDL_GetCurrentVideoDriver());
         className = name;
         procedure = windowProcedure;
@@ -44,21 +61,56 @@ public:
         return true;
     }
 
-    WindowHandle createWindow(const char* name, const char* title, int x, int y, int width,
-                              int height) override {
-        return create(name, title, x, y, width, height, 0);
+    bool screenSize(int& width, int& height) override {
+        SDL_Rect desktop{};
+        if (!procedure || SDL_GetDisplayBounds(0, &desktop) != 0) return false;
+        width = desktop.w;
+        height = desktop.h;
+        return true;
     }
 
-    WindowHandle createFullScreenWindow(const char* name, const char* title) override {
-        // Made at the desktop's size too: without a window manager to act on the full-screen
-        // state (Xvfb, a kiosk), the window would keep whatever size it was made with.
-        SDL_Rect desktop{0, 0, 640, 480};
-        SDL_GetDisplayBounds(0, &desktop);
-        const WindowHandle created =
-            create(name, title, desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    WindowHandle createWindow(const char* name, const char* title, int x, int y, int width, int height,
+                              int samples) override {
+        return create(name, title, x, y, width, height, 0, samples);
+    }
+
+    WindowHandle createFullScreenWindow(const char* name, const char* title, int samples) override {
+        // Made at the desktop's size too, for the reason switchFullScreen gives.
+        const SDL_Rect desktop = desktopBounds();
+        const WindowHandle created = create(name, title, desktop.x, desktop.y, desktop.w, desktop.h,
+                                            SDL_WINDOW_FULLSCREEN_DESKTOP, samples);
         if (created) SDL_ShowCursor(SDL_DISABLE);
         return created;
     }
+
+    bool switchFullScreen(WindowHandle target, bool fullScreen, int width, int height) override {
+        if (!window || target != handle()) return fail("no such window");
+        // Moved and sized by hand as well as marked: without a window manager to act on the
+        // full-screen state (Xvfb, a kiosk), the window would keep the size it had.
+        if (fullScreen) {
+            const SDL_Rect desktop = desktopBounds();
+            SDL_SetWindowPosition(window, desktop.x, desktop.y);
+            SDL_SetWindowSize(window, desktop.w, desktop.h);
+            if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return fail(SDL_GetError());
+        } else {
+            if (SDL_SetWindowFullscreen(window, 0) != 0) return fail(SDL_GetError());
+            SDL_SetWindowSize(window, width, height);
+            SDL_SetWindowPosition(window, 0, 0);
+        }
+        SDL_ShowCursor(fullScreen ? SDL_DISABLE : SDL_ENABLE);
+        return true;
+    }
+
+    void setIcon(WindowHandle target, const std::uint8_t* pixels, int width, int height) override {
+        if (!window || target != handle()) return;
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels), width, height,
+                                                               32, width * 4, SDL_PIXELFORMAT_BGRA32);
+        if (!icon) return;  // a window without its icon is still the intro
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    std::string failureReason() override { return reason; }
 
     bool clientSize(WindowHandle target, int& width, int& height) override {
         if (!window || target != handle()) return false;
@@ -85,22 +137,27 @@ public:
         const std::uint32_t needed = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
         const bool fits = (request.flags & needed) == needed && request.pixelType == PFD_TYPE_RGBA &&
                           request.colorBits <= 32 && request.depthBits <= 16 && request.stencilBits == 0;
-        return windowOf(dc) && fits ? 1 : 0;
+        if (!windowOf(dc)) return 0;
+        return fits ? 1 : fail("no format of 32-bit RGBA, double-buffered, 16-bit depth, no stencil fits the request");
     }
 
     bool setPixelFormat(DeviceContext dc, int format, const PixelFormatRequest&) override {
-        return windowOf(dc) && format == 1;
+        return windowOf(dc) && (format == 1 || fail("format " + std::to_string(format) + " is not one this system makes"));
     }
 
     GlContext createContext(DeviceContext dc) override {
         SDL_Window* target = windowOf(dc);
-        return target ? GlContext(SDL_GL_CreateContext(target)) : 0;
+        if (!target) return 0;
+        const GlContext context = GlContext(SDL_GL_CreateContext(target));
+        if (!context) fail(SDL_GetError());
+        return context;
     }
 
     bool makeCurrent(DeviceContext dc, GlContext context) override {
         if (dc == 0 && context == 0) return SDL_GL_MakeCurrent(window, nullptr) == 0;
         SDL_Window* target = windowOf(dc);
-        return target && context && SDL_GL_MakeCurrent(target, SDL_GLContext(context)) == 0;
+        if (!target || !context) return false;
+        return SDL_GL_MakeCurrent(target, SDL_GLContext(context)) == 0 || fail(SDL_GetError());
     }
 
     bool deleteContext(GlContext context) override {
@@ -180,8 +237,20 @@ public:
     }
 
 private:
+    bool fail(std::string why) {
+        reason = std::move(why);
+        return false;
+    }
+
+    // The desktop, or 640 x 480 where the display reports none.
+    static SDL_Rect desktopBounds() {
+        SDL_Rect desktop{0, 0, 640, 480};
+        SDL_GetDisplayBounds(0, &desktop);
+        return desktop;
+    }
+
     WindowHandle create(const char* name, const char* title, int x, int y, int width, int height,
-                        std::uint32_t extraFlags) {
+                        std::uint32_t extraFlags, int samples) {
         if (!procedure || className != name || window) return 0;
         // The one pixel format our windows are made for; X11 fixes the visual at creation.
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -191,10 +260,20 @@ private:
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        window = SDL_CreateWindow(title, x, y, width, height,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | extraFlags);
+        const std::uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | extraFlags;
+        // Where no visual has the samples asked for, the window is made without.
+        for (int tried : {samples, 0}) {
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, tried > 0 ? 1 : 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, tried);
+            window = SDL_CreateWindow(title, x, y, width, height, flags);
+            if (window || tried == 0) break;
+        }
         swapWaits = SwapWaitDetector{};
-        return window ? handle() : 0;
+        if (!window) {
+            fail(SDL_GetError());
+            return 0;
+        }
+        return handle();
     }
 
     WindowHandle handle() const { return WindowHandle(SDL_GetWindowID(window)); }
@@ -209,6 +288,7 @@ private:
     std::deque<Message> pending;  // posted and translated messages not yet taken
     SwapWaitDetector swapWaits;
     int displayRate = 0;  // Hz, 0 when the display reports none
+    std::string reason;   // of the last failure
 };
 
 SdlWindowSystem sdlWindowSystem;

@@ -3,7 +3,11 @@
 #include "app/render_window.h"
 #include "tests/support/intro_run_fixture.h"
 
+#include "sound/intro_sound.h"
+
+#include <GL/gl.h>
 #include <gtest/gtest-spi.h>
+#include <mikmod.h>
 
 #include <functional>
 #include <map>
@@ -39,16 +43,27 @@ protected:
     }
 
     // The intro as it runs, with the time of each frame it draws noted.
-    int run() {
-        return runIntro({}, [this](std::uint32_t time) {
+    int run(const IntroSettings& settings = {}) {
+        return runIntro(settings, [this](std::uint32_t time) {
             drawnTime = time;
             drawIntroFrame(time);
+            drawnBrightness = brightness();
         });
+    }
+
+    // The sum of the frame's colour bytes as it stands in the GL.
+    static double brightness() {
+        std::vector<unsigned char> pixels(640 * 480 * 4);
+        glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        double sum = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) sum += i % 4 == 3 ? 0 : pixels[i];
+        return sum;
     }
 
     std::map<int, std::function<void()>> script;
     std::vector<Frame> frames;
     std::uint32_t drawnTime = 0;  // ms
+    double drawnBrightness = 0;   // of the frame as drawIntroFrame left it
 };
 
 TEST_F(MainLoop, APassWithAMessageDrawsNothingAndEscapeEndsWithoutDrawing) {
@@ -96,6 +111,84 @@ TEST_F(MainLoop, MinimisedForALongTimeThenRestoredJumpsHalfway) {
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(frames, (std::vector<Frame>{{1, 50}, {10, 50025}}));
     EXPECT_EQ(clock.sleeps, 12);
+}
+
+// Down and up within one pump pass: the loop sees the key up again, and the press still counts.
+TEST_F(MainLoop, AnEscapeTapEndsTheIntro) {
+    script[2] = [&] {
+        post(WM_KEYDOWN, VK_ESCAPE, 1);
+        post(WM_KEYUP, VK_ESCAPE);
+    };
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(clock.sleeps, 4);  // down, up, then the first pass without a message
+    EXPECT_EQ(frames, (std::vector<Frame>{{1, 0}}));
+}
+
+// The song's first pass ends at 107,520 ms; over its last second picture and music fade out.
+TEST_F(MainLoop, OnceEndsByItselfAtTheEndOfTheFirstPassFadingOut) {
+    struct Seen {
+        std::uint32_t time;
+        double darkening;  // the frame swapped against the frame drawn
+        int musicVolume;
+    };
+    std::vector<Seen> seen;
+    windows.onSwap = [&] {
+        seen.push_back({drawnTime, brightness() / drawnBrightness, md_musicvolume});
+        frames.push_back({clock.sleeps, drawnTime});
+    };
+    // The clock moves halfway to the time elapsed each frame: 105,000, then 106,520, 107,020.
+    script[1] = [&] { clock.ticks = 210000; };
+    script[2] = [&] { clock.ticks = 108040; };
+    script[3] = [&] { clock.ticks = 107520; };
+    script[4] = [&] { clock.ticks = 108020; };  // 107,520: the end
+    IntroSettings settings;
+    settings.once = true;
+    EXPECT_EQ(run(settings), 0);
+    EXPECT_EQ(clock.sleeps, 4);
+    ASSERT_EQ(seen.size(), 3u);
+    const double levels[] = {1.0, 1.0, 0.5};
+    const std::uint32_t times[] = {105000, 106520, 107020};
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(seen[i].time);
+        EXPECT_EQ(seen[i].time, times[i]);
+        EXPECT_NEAR(seen[i].darkening, levels[i], 0.01);
+        EXPECT_EQ(seen[i].musicVolume, int(levels[i] * 128));
+    }
+    md_musicvolume = 128;
+}
+
+TEST_F(MainLoop, WithoutOnceTheIntroPlaysOnPastTheFirstPassUnfaded) {
+    script[1] = [&] { clock.ticks = 215040; };  // 107,520
+    script[2] = [&] { clock.ticks = 400000; };
+    script[3] = [&] { post(WM_KEYDOWN, VK_ESCAPE); };
+    windows.onSwap = [&] {
+        EXPECT_EQ(brightness(), drawnBrightness);
+        EXPECT_EQ(md_musicvolume, 128);
+        frames.push_back({clock.sleeps, drawnTime});
+    };
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(frames, (std::vector<Frame>{{1, 107520}, {2, 253760}}));
+}
+
+TEST_F(MainLoop, MuteRunsThePictureOnTheIntroClockWithNoSoundDevice) {
+    script[1] = [&] { clock.ticks = 1000; };
+    script[3] = [&] { post(WM_KEYDOWN, VK_ESCAPE); };
+    IntroSettings settings;
+    settings.mute = true;
+    EXPECT_EQ(run(settings), 0);
+    EXPECT_EQ(frames, (std::vector<Frame>{{1, 500}, {2, 750}}));
+    EXPECT_TRUE(sound.log.empty());
+}
+
+TEST_F(MainLoop, SoundThatCannotStartSaysSoAndPointsToMute) {
+    sound.refused = {"createDevice"};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.substr(0, said.find(':') + 1), "Could not initialize sound, reason:");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2);
+    EXPECT_NE(said.find("\nmorvenhal: --mute plays the intro without sound\n"), std::string::npos);
+    EXPECT_TRUE(frames.empty());
 }
 
 TEST_F(MainLoop, TheClockWrapsWithTheTickCount) {

@@ -177,7 +177,13 @@ TEST_F(RenderWindow, EachFailingCreationStepShowsItsBoxAfterTheTeardown) {
         windows.log.clear();
         boxes.boxes.clear();
         windows.refused = {c.step};
-        EXPECT_FALSE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32));
+        testing::internal::CaptureStderr();
+        const WindowOpening opening = openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32);
+        // The box keeps its text; one line under it gives the window system's reason.
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("morvenhal: the window could not be set up: ") + c.step + " refused\n");
+        EXPECT_FALSE(opening);
+        EXPECT_TRUE(opening.refusal.empty());
         EXPECT_EQ(releasesIn(windows.log), c.released);
         EXPECT_EQ(deviceContext, 0u);
         ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -249,14 +255,14 @@ TEST_F(RenderWindow, WindowedTheSceneFillsTheClientAreaAndAZeroHeightCountsAsOne
 TEST_F(RenderWindow, FullScreenKeepsTheSceneAtFourByThreeInTheMiddle) {
     windows.desktopWidth = 1280;
     windows.desktopHeight = 720;
-    ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32, true));
+    ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32, WindowKind::FullScreen));
     EXPECT_TRUE(windows.fullScreen);
     EXPECT_EQ(currentViewport(), (std::vector<GLint>{160, 0, 960, 720}));
     expectPerspective(4, 3);
 }
 
 TEST_F(RenderWindow, FullScreenASizeMessageKeepsTheBars) {
-    ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32, true));
+    ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32, WindowKind::FullScreen));
     send(WM_SIZE, 0, LParam(makeLong(1920, 1080)));
     EXPECT_EQ(currentViewport(), (std::vector<GLint>{240, 0, 1440, 1080}));
     expectPerspective(4, 3);
@@ -265,6 +271,147 @@ TEST_F(RenderWindow, FullScreenASizeMessageKeepsTheBars) {
     ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32));
     send(WM_SIZE, 0, LParam(makeLong(300, 600)));
     EXPECT_EQ(currentViewport(), (std::vector<GLint>{0, 0, 300, 600}));
+}
+
+TEST_F(RenderWindow, ASizedWindowOpensAtItsSizeWithTheSceneAtFourByThreeBetweenBars) {
+    struct Case {
+        int width, height;
+        std::vector<GLint> viewport;
+        int samples;  // asked of the window system: multisampled only above 480 lines of scene
+        float lineWidth;
+    };
+    const Case cases[] = {
+        {1280, 960, {0, 0, 1280, 960}, 4, 2.0f},
+        {1280, 720, {160, 0, 960, 720}, 4, 1.5f},
+        {800, 480, {80, 0, 640, 480}, 0, 1.0f},
+        {640, 600, {0, 60, 640, 480}, 0, 1.0f},
+        {64, 48, {0, 0, 64, 48}, 0, 1.0f},
+    };
+    windows.desktopWidth = 1920;
+    windows.desktopHeight = 1080;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", c.width, c.height, 32, WindowKind::Sized));
+        EXPECT_FALSE(windows.fullScreen);
+        EXPECT_EQ(windows.windowX, 0);
+        EXPECT_EQ(windows.windowY, 0);
+        EXPECT_EQ(windows.clientWidth, c.width);
+        EXPECT_EQ(windows.clientHeight, c.height);
+        EXPECT_EQ(windows.samples, c.samples);
+        EXPECT_EQ(currentViewport(), c.viewport);
+        GLfloat lineWidth = 0;
+        glGetFloatv(GL_LINE_WIDTH, &lineWidth);
+        EXPECT_EQ(lineWidth, c.lineWidth);
+        closeRenderWindow();
+    }
+}
+
+TEST_F(RenderWindow, TheDefaultWindowAndASmallScreenAreNeverMultisampled) {
+    struct Case {
+        WindowKind kind;
+        int desktopWidth, desktopHeight, samples;
+    };
+    const Case cases[] = {
+        {WindowKind::Default, 3840, 2160, 0},
+        {WindowKind::FullScreen, 640, 480, 0},
+        {WindowKind::FullScreen, 1024, 480, 0},
+        {WindowKind::FullScreen, 1280, 720, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.desktopWidth) + "x" + std::to_string(c.desktopHeight));
+        windows.desktopWidth = c.desktopWidth;
+        windows.desktopHeight = c.desktopHeight;
+        ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32, c.kind));
+        EXPECT_EQ(windows.samples, c.samples);
+        closeRenderWindow();
+    }
+}
+
+// Only the window system knows the screen: a window larger than it is refused in one line, for
+// the command line's refusal, with no box and nothing left open.
+TEST_F(RenderWindow, AWindowLargerThanTheScreenIsRefusedBeforeItIsMade) {
+    struct Case {
+        int width, height;
+    };
+    windows.desktopWidth = 1280;
+    windows.desktopHeight = 720;
+    for (const Case& c : {Case{1281, 720}, Case{1280, 721}, Case{4000, 3000}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        windows.log.clear();
+        const WindowOpening opening = openRenderWindow("Morvenhal tIK - 2004", c.width, c.height, 32, WindowKind::Sized);
+        EXPECT_FALSE(opening);
+        EXPECT_EQ(opening.refusal, "window size " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                       " is larger than the screen (1280x720)");
+        EXPECT_FALSE(called(windows.log, "createWindow"));
+        EXPECT_EQ(windows.log.back(), "unregisterClass");
+        EXPECT_TRUE(boxes.boxes.empty());
+    }
+    EXPECT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 1280, 720, 32, WindowKind::Sized));
+}
+
+TEST_F(RenderWindow, TheWindowWearsTheProgramsIcon) {
+    ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32));
+    ASSERT_EQ(windows.iconWidth, 64);
+    ASSERT_EQ(windows.iconHeight, 64);
+    // The generated icon: orange lines on a clear ground.
+    int clear = 0, orange = 0;
+    for (std::size_t i = 0; i < windows.iconPixels.size(); i += 4) {
+        const std::uint8_t* p = &windows.iconPixels[i];  // blue, green, red, alpha
+        clear += p[3] == 0;
+        orange += p[3] > 128 && p[2] > 200 && p[1] > 60 && p[1] < 200 && p[0] < 80;
+    }
+    EXPECT_GT(clear, 64 * 4);
+    EXPECT_GT(orange, 64 * 4);
+}
+
+// F11, or Enter with Alt held, switches to full screen and back; the scene keeps 4:3 in both.
+TEST_F(RenderWindow, FElevenAndAltEnterSwitchFullScreenAndBack) {
+    windows.desktopWidth = 1280;
+    windows.desktopHeight = 720;
+    ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32));
+    windows.log.clear();
+    send(WM_KEYDOWN, VK_F11, 1);
+    EXPECT_EQ(windows.log, Log{"switchFullScreen(on)"});
+    EXPECT_TRUE(windows.fullScreen);
+    EXPECT_EQ(currentViewport(), (std::vector<GLint>{160, 0, 960, 720}));
+    send(WM_KEYDOWN, VK_F11, 1 | KEY_REPEAT_BIT);  // held: no second switch
+    send(WM_KEYUP, VK_F11);
+    send(WM_KEYDOWN, VK_F11, 1);
+    EXPECT_EQ(windows.log, (Log{"switchFullScreen(on)", "switchFullScreen(off)"}));
+    EXPECT_FALSE(windows.fullScreen);
+    EXPECT_EQ(windows.clientWidth, 640);
+    EXPECT_EQ(windows.clientHeight, 480);
+    EXPECT_EQ(currentViewport(), (std::vector<GLint>{0, 0, 640, 480}));
+
+    windows.log.clear();
+    send(WM_KEYDOWN, VK_RETURN, 1);  // Enter alone does nothing
+    EXPECT_TRUE(windows.log.empty());
+    send(WM_KEYUP, VK_RETURN);
+    send(WM_KEYDOWN, VK_MENU, 1);
+    send(WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ(windows.log, Log{"switchFullScreen(on)"});
+    send(WM_KEYUP, VK_RETURN);
+    send(WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ(windows.log, (Log{"switchFullScreen(on)", "switchFullScreen(off)"}));
+
+    // A switch the window system refuses leaves the window as it was.
+    windows.refused = {"switchFullScreen(on)"};
+    send(WM_KEYDOWN, VK_F11, 1);
+    EXPECT_FALSE(windows.fullScreen);
+    EXPECT_EQ(currentViewport(), (std::vector<GLint>{0, 0, 640, 480}));
+}
+
+TEST_F(RenderWindow, APressCountsOnceEvenWhenItsReleaseCameFirst) {
+    ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32));
+    EXPECT_FALSE(takeKeyPress(VK_ESCAPE));
+    send(WM_KEYDOWN, VK_ESCAPE, 1);
+    send(WM_KEYUP, VK_ESCAPE);
+    EXPECT_FALSE(keyDown[VK_ESCAPE]);
+    EXPECT_TRUE(takeKeyPress(VK_ESCAPE));
+    EXPECT_FALSE(takeKeyPress(VK_ESCAPE));
+    send(WM_KEYDOWN, VK_ESCAPE, 1 | KEY_REPEAT_BIT);  // auto-repeat is no new press
+    EXPECT_FALSE(takeKeyPress(VK_ESCAPE));
+    EXPECT_TRUE(keyDown[VK_ESCAPE]);
 }
 
 }  // namespace

@@ -101,7 +101,8 @@ TEST(IntroAudioEndToEnd, WithoutASoundDeviceOnlyTheReasonReachesStderrAndTheCode
         environment.push_back("DISPLAY=" + display.name);
         ChildProcess intro(INTRO, environment, dir.path + "/stdout", dir.path + "/stderr");
         EXPECT_EQ(intro.waitForExit(20), 1);
-        EXPECT_EQ(readFile(dir.path + "/stderr"), "Could not initialize sound, reason: Sound device not detected\n");
+        EXPECT_EQ(readFile(dir.path + "/stderr"), "Could not initialize sound, reason: Sound device not detected\n"
+                                                   "morvenhal: --mute plays the intro without sound\n");
         EXPECT_EQ(readFile(dir.path + "/stdout"), "");
     }
 }

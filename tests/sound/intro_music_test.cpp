@@ -75,7 +75,8 @@ TEST_F(IntroMusicTest, NoSoundDeviceEndsWithTheReasonOnStderrAndCodeOneBeforeAny
     sound.refused = {"createDevice"};
     testing::internal::CaptureStderr();
     const int code = runIntro();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Could not initialize sound, reason: Sound device not detected\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Could not initialize sound, reason: Sound device not detected\n"
+                                                      "morvenhal: --mute plays the intro without sound\n");
     EXPECT_EQ(code, 1);
     EXPECT_EQ(windows.swaps, 0);
     EXPECT_EQ(clock.sleeps, 0);

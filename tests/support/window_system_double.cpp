@@ -9,7 +9,17 @@ WindowSystemDouble::~WindowSystemDouble() { installWindowSystem(nullptr); }
 
 bool WindowSystemDouble::step(const char* name) {
     log.emplace_back(name);
-    return refused.count(name) == 0;
+    if (refused.count(name) == 0) return true;
+    lastRefused = name;
+    return false;
+}
+
+std::string WindowSystemDouble::failureReason() { return lastRefused.empty() ? "" : lastRefused + " refused"; }
+
+bool WindowSystemDouble::screenSize(int& width, int& height) {
+    width = desktopWidth;
+    height = desktopHeight;
+    return true;
 }
 
 bool WindowSystemDouble::registerClass(const char* className, WindowProcedure windowProcedure) {
@@ -21,9 +31,10 @@ bool WindowSystemDouble::registerClass(const char* className, WindowProcedure wi
 bool WindowSystemDouble::unregisterClass(const char*) { return step("unregisterClass"); }
 
 WindowHandle WindowSystemDouble::createWindow(const char*, const char* windowTitle, int x, int y, int width,
-                                              int height) {
+                                              int height, int windowSamples) {
     if (!step("createWindow")) return 0;
     title = windowTitle;
+    samples = windowSamples;
     windowX = x;
     windowY = y;
     clientWidth = width;
@@ -31,15 +42,33 @@ WindowHandle WindowSystemDouble::createWindow(const char*, const char* windowTit
     return window;
 }
 
-WindowHandle WindowSystemDouble::createFullScreenWindow(const char*, const char* windowTitle) {
+WindowHandle WindowSystemDouble::createFullScreenWindow(const char*, const char* windowTitle, int windowSamples) {
     if (!step("createFullScreenWindow")) return 0;
     title = windowTitle;
+    samples = windowSamples;
     fullScreen = true;
     windowX = 0;
     windowY = 0;
     clientWidth = desktopWidth;
     clientHeight = desktopHeight;
     return window;
+}
+
+bool WindowSystemDouble::switchFullScreen(WindowHandle target, bool on, int width, int height) {
+    if (!step(on ? "switchFullScreen(on)" : "switchFullScreen(off)") || target != window) return false;
+    fullScreen = on;
+    windowX = 0;
+    windowY = 0;
+    clientWidth = on ? desktopWidth : width;
+    clientHeight = on ? desktopHeight : height;
+    return true;
+}
+
+void WindowSystemDouble::setIcon(WindowHandle, const std::uint8_t* pixels, int width, int height) {
+    step("setIcon");
+    iconWidth = width;
+    iconHeight = height;
+    iconPixels.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
 }
 
 bool WindowSystemDouble::clientSize(WindowHandle target, int& width, int& height) {

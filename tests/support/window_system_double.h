@@ -34,9 +34,14 @@ public:
 
     bool registerClass(const char* className, platform::WindowProcedure procedure) override;
     bool unregisterClass(const char* className) override;
+    bool screenSize(int& width, int& height) override;
     platform::WindowHandle createWindow(const char* className, const char* title, int x, int y, int width,
-                                        int height) override;
-    platform::WindowHandle createFullScreenWindow(const char* className, const char* title) override;
+                                        int height, int samples) override;
+    platform::WindowHandle createFullScreenWindow(const char* className, const char* title, int samples) override;
+    bool switchFullScreen(platform::WindowHandle window, bool fullScreen, int width, int height) override;
+    void setIcon(platform::WindowHandle window, const std::uint8_t* pixels, int width, int height) override;
+    // "<step> refused" for the last refused step.
+    std::string failureReason() override;
     bool clientSize(platform::WindowHandle window, int& width, int& height) override;
     bool destroyWindow(platform::WindowHandle window) override;
     platform::DeviceContext getDeviceContext(platform::WindowHandle window) override;
@@ -59,10 +64,13 @@ public:
     platform::WindowHandle activeWindow() override;
     platform::WindowHandle foregroundWindow() override;
 
-    // What the last successful createWindow and choosePixelFormat were given.
+    // What the last successful createWindow, switchFullScreen and choosePixelFormat were given.
     std::string title;
-    int clientWidth = 0, clientHeight = 0, windowX = -1, windowY = -1;
+    int clientWidth = 0, clientHeight = 0, windowX = -1, windowY = -1, samples = -1;
     bool fullScreen = false;
+    // The icon's size and its pixels, blue, green, red, alpha.
+    int iconWidth = 0, iconHeight = 0;
+    std::vector<std::uint8_t> iconPixels;
     platform::PixelFormatRequest pixelFormat{};
 
     // Installs itself for the test's lifetime.
@@ -72,6 +80,7 @@ public:
 private:
     bool step(const char* name);
     platform::WindowProcedure procedure = nullptr;
+    std::string lastRefused;
 };
 
 }  // namespace testsupport
