@@ -1,7 +1,6 @@
 // Rendering and reading back, frame by frame, on the offscreen context.
 #include "capture/frame_renderer.h"
 
-#include "capture/frame_clock.h"
 #include "scene/intro_layers.h"
 #include "scene/scene_projection.h"
 #include "scene/scene_setup.h"
@@ -23,7 +22,10 @@ std::string FrameRenderer::open(int width, int height) {
     return {};
 }
 
-void FrameRenderer::render(std::int64_t n, int fps) { drawIntroFrame(introTimeOfFrame(n, fps)); }
+void FrameRenderer::render(std::uint32_t time, float level) {
+    drawIntroFrame(time);
+    darkenFrame(level);
+}
 
 void FrameRenderer::readBack(std::uint8_t* bgra) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

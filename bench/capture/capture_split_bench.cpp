@@ -64,7 +64,7 @@ bool timeStages(const std::string& file, long long frames, StageTimes& times) {
     const auto loopStart = Clock::now();
     for (long long n = 0; n < frames; ++n) {
         auto start = Clock::now();
-        renderer.render(n, fps);
+        renderer.render(introTimeOfFrame(n, fps), 1.0f);
         glFinish();
         times.render.push_back(millisecondsSince(start));
         start = Clock::now();

@@ -151,22 +151,28 @@ TEST(RecordedMkv, TwoRecordingsAreByteIdentical) {
     EXPECT_TRUE(first == readWholeFile(folder.file("second.mkv")));
 }
 
-// Rates that do not divide 44,100 still give seconds x 44,100 sample frames over the file.
+// At every rate, those that do not divide 44,100 too, the FLAC track is seconds x 44,100 sample
+// frames of libmikmod's own rendering, sample for sample.
 class FrameRateSound : public ::testing::TestWithParam<int> {};
 
-TEST_P(FrameRateSound, KeepsTheExactSampleCount) {
+TEST_P(FrameRateSound, IsLibmikmodsRenderingWithTheExactSampleCount) {
     RecordingFolder folder;
     const int fps = GetParam();
     const std::string file = folder.file("rate.mkv");
-    ASSERT_EQ(recordIntro(settings(file, fps, 1.5, 64, 48)), 0);
-    const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_NONE, false);
+    ASSERT_EQ(recordIntro(settings(file, fps, 10.0, 64, 48)), 0);
+    const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_NONE, true);
     ASSERT_EQ(decoded.error, "");
-    EXPECT_EQ(decoded.frameCount, std::llround(1.5 * fps));
-    EXPECT_EQ(decoded.sampleFrames, 66150);
+    EXPECT_EQ(decoded.frameCount, 10 * fps);
+    EXPECT_EQ(decoded.sampleFrames, 441000);
     EXPECT_NEAR(double(decoded.sampleFrames) / 44100.0, decoded.pictureSeconds, 1.0 / 44100.0);
+    const std::vector<std::int16_t> mixed = moduleSound(441000);
+    ASSERT_EQ(decoded.samples.size(), mixed.size());
+    std::size_t firstDifference = 0;
+    while (firstDifference < mixed.size() && decoded.samples[firstDifference] == mixed[firstDifference]) ++firstDifference;
+    EXPECT_EQ(firstDifference, mixed.size()) << "the sound differs from sample " << firstDifference;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, FrameRateSound, ::testing::Values(24, 30, 50, 60, 144));
+INSTANTIATE_TEST_SUITE_P(Rates, FrameRateSound, ::testing::Values(24, 30, 50, 60, 144, 240));
 
 }  // namespace
 
