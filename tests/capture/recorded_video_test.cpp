@@ -7,10 +7,13 @@
 #include "tests/capture/reference_frames.h"
 
 #include "platform/process/resources.h"
+#include "sound/intro_sound.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -180,17 +183,56 @@ namespace {
 
 // Our song is 14 positions of 64 rows at 120 ms, 107.52 s, and its last row jumps back to the
 // start; without a length the recording ends with the last frame wholly before that, at 10 fps
-// frame 1,074 (107.4 to 107.5 s).
-TEST(RecordedSong, WithoutALengthEndsWhereTheSongWrapsToItsStart) {
+// frame 1,074 (107.4 to 107.5 s). Over its last second it fades out as --once does: each
+// frame darkened to the level of its time, the sound falling sample by sample to silence.
+TEST(RecordedSong, WithoutALengthEndsWhereTheSongWrapsToItsStartFadingOut) {
     RecordingFolder folder;
     const std::string file = folder.file("song.mkv");
     CaptureSettings song = settings(file, 10, 0, 64, 48);
     song.seconds.reset();
     ASSERT_EQ(recordIntro(song), 0);
-    const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_NONE, false);
+    const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_BGR0, true);
     ASSERT_EQ(decoded.error, "");
-    EXPECT_EQ(decoded.frameCount, 1075);
-    EXPECT_EQ(decoded.sampleFrames, 1075LL * 4410);
+    ASSERT_EQ(decoded.frameCount, 1075);
+    ASSERT_EQ(decoded.sampleFrames, 1075LL * 4410);
+
+    const auto reference = renderReferenceFrames(64, 48, 10, 1075);
+    ASSERT_EQ(reference.size(), 1075u);
+    for (std::size_t k = 1060; k < 1075; ++k) {  // the fade starts at 106.52 s, frame 1,066
+        const double level = introSound::fadeOutLevel(std::uint32_t(k * 100));
+        std::size_t off = 0;
+        for (std::size_t i = 0; i < reference[k].size(); ++i)
+            if (i % 4 != 3 && std::abs(decoded.frames[k][i] - reference[k][i] * level) > 1.0) ++off;
+        EXPECT_EQ(off, 0u) << "frame " << k << " at level " << level;
+    }
+
+    const std::vector<std::int16_t> mixed = moduleSound(1075 * 4410);
+    const std::size_t fadeStart = 4741632 - 44100;  // sample frames: 107.52 s less one second
+    for (std::size_t i = 0; i < mixed.size(); ++i) {
+        const std::size_t frame = i / 2;
+        const double level = frame < fadeStart ? 1.0 : double(4741632 - frame) / 44100.0;
+        ASSERT_EQ(decoded.samples[i], std::lround(mixed[i] * level)) << "sample frame " << frame;
+    }
+}
+
+// A recording from 30 s is the same stretch of one from 0, frame for frame and sample for sample.
+TEST(RecordedMkv, FromAStartTimeEqualsTheSameStretchOfARecordingFromZero) {
+    RecordingFolder folder;
+    ASSERT_EQ(recordIntro(settings(folder.file("whole.mkv"), 30, 31.0, 64, 48)), 0);
+    CaptureSettings later = settings(folder.file("later.mkv"), 30, 1.0, 64, 48);
+    later.start = 30.0;
+    ASSERT_EQ(recordIntro(later), 0);
+    const DecodedFile whole = decodeFile(folder.file("whole.mkv"), AV_PIX_FMT_BGR0, true);
+    const DecodedFile part = decodeFile(folder.file("later.mkv"), AV_PIX_FMT_BGR0, true);
+    ASSERT_EQ(whole.error, "");
+    ASSERT_EQ(part.error, "");
+    ASSERT_EQ(whole.frames.size(), 930u);
+    ASSERT_EQ(part.frames.size(), 30u);
+    for (std::size_t k = 0; k < 30; ++k) EXPECT_TRUE(part.frames[k] == whole.frames[900 + k]) << "frame " << k;
+    ASSERT_EQ(part.samples.size(), 44100u * 2);
+    EXPECT_TRUE(std::equal(part.samples.begin(), part.samples.end(), whole.samples.end() - 44100 * 2));
+    // And it is not the start of the song: the stretch from 0 looks and sounds otherwise.
+    EXPECT_FALSE(part.frames[0] == whole.frames[0]);
 }
 
 }  // namespace
