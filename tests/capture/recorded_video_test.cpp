@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <strings.h>
 
 namespace {
 
@@ -74,6 +75,46 @@ TEST_P(RecordedStreams, HoldPictureAndSoundOfTheAskedLength) {
     // Picture and sound start together, to the container's millisecond.
     EXPECT_NEAR(decoded.firstPictureSeconds, 0.0, 0.0005);
     EXPECT_NEAR(decoded.firstSoundSeconds, 0.0, 0.0005);
+    // What the file is, in the container's own tags (Matroska's names are upper case).
+    const auto tag = [&](const char* key) {
+        for (const auto& [name, value] : decoded.tags)
+            if (strcasecmp(name.c_str(), key) == 0) return value;
+        return std::string("(none)");
+    };
+    EXPECT_EQ(tag("title"), "Morvenhal tIK - 2004");
+    EXPECT_EQ(tag("date"), "2004");
+    EXPECT_EQ(tag("encoder").rfind("morvenhal ", 0), 0u) << tag("encoder");
+}
+
+// The top-level boxes of an .mp4 file, in order.
+std::vector<std::string> topLevelBoxes(const std::string& bytes) {
+    std::vector<std::string> boxes;
+    for (std::size_t at = 0; at + 8 <= bytes.size();) {
+        const auto byte = [&](std::size_t i) { return std::uint64_t(std::uint8_t(bytes[at + i])); };
+        std::uint64_t size = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        boxes.push_back(bytes.substr(at + 4, 4));
+        if (size == 1 && at + 16 <= bytes.size()) {  // a 64-bit size follows the type
+            size = 0;
+            for (std::size_t i = 8; i < 16; ++i) size = size << 8 | byte(i);
+        }
+        if (size < 8) break;  // 0: to the end of the file
+        at += size;
+    }
+    return boxes;
+}
+
+// An .mp4 that plays while it downloads: its index (moov) before its media (mdat).
+TEST(RecordedMp4, HasItsIndexBeforeItsMedia) {
+    RecordingFolder folder;
+    const std::string file = folder.file("fast.mp4");
+    ASSERT_EQ(recordIntro(settings(file, 20, 2.0, 160, 120)), 0);
+    const std::vector<std::string> boxes = topLevelBoxes(readWholeFile(file));
+    const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
+    const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
+    ASSERT_NE(moov, boxes.end());
+    ASSERT_NE(mdat, boxes.end());
+    EXPECT_LT(moov - boxes.begin(), mdat - boxes.begin());
+    EXPECT_EQ(decodeFile(file, AV_PIX_FMT_NONE, false).frameCount, 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, RecordedStreams,
