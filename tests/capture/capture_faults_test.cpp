@@ -145,9 +145,9 @@ struct SignalCase {
     const char* file;
     int signal;
     bool oldFile;
-    // Sent right after the first, so it arrives before the recording has finished. Another
-    // signal than the first: a second of the same kind could merge with a first still pending.
-    // The lower number of two pending ones comes first, so SIGTERM after SIGINT is the second.
+    // Pending together with the first, so it arrives before the recording has finished. Another
+    // signal than the first, which would merge with it; of two pending signals the lower number
+    // comes first, so SIGTERM after SIGINT is the second.
     int secondSignal;
 };
 
@@ -183,8 +183,11 @@ TEST_P(StoppedRecording, KeepsWhatWasRecordedUntilASecondSignal) {
     while (temporarySize(folder, name) < 300000 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_GE(temporarySize(folder, name), 300000) << "the recording never got going";
+    // Held stopped meanwhile, so that both are pending together however the machine is loaded.
+    ::kill(child, SIGSTOP);
     ::kill(child, GetParam().signal);
     if (GetParam().secondSignal) ::kill(child, GetParam().secondSignal);
+    ::kill(child, SIGCONT);
     int status = 0;
     while (::waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
