@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <csignal>
 #include <cstring>
 #include <cstdio>
@@ -16,6 +18,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +77,49 @@ TEST(RefusedSettings, ExitTwoBeforeAnyFile) {
     EXPECT_EQ(recordIntro(settings), 2);
     EXPECT_NE(GetCapturedStderr().find("10x48"), std::string::npos);
     EXPECT_TRUE(root.names().empty());
+}
+
+// Names and links the recording must take as they are.
+TEST(RecordedFileName, OfTheLongestLegalLengthIsWritten) {
+    RecordingFolder root;
+    const std::string name = std::string(251, 'n') + ".mkv";  // 255 bytes
+    ASSERT_EQ(recordIntro(shortRecording(root.file(name))), 0);
+    EXPECT_EQ(root.names(), std::vector<std::string>{name});
+}
+
+// The link stays a link, and the file it points to (relative to the link's folder) is replaced.
+TEST(RecordedFileName, ThatIsASymbolicLinkReplacesTheFileItPointsTo) {
+    RecordingFolder root;
+    ::mkdir(root.file("videos").c_str(), 0755);
+    writeWholeFile(root.file("videos/real.mkv"), "old");
+    ASSERT_EQ(::symlink("videos/real.mkv", root.file("link.mkv").c_str()), 0);
+    ASSERT_EQ(recordIntro(shortRecording(root.file("link.mkv"))), 0);
+    struct stat status {};
+    ASSERT_EQ(::lstat(root.file("link.mkv").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_GT(readWholeFile(root.file("videos/real.mkv")).size(), 1000u);
+    EXPECT_EQ(root.names(), (std::vector<std::string>{"link.mkv", "videos"}));
+}
+
+// Temporaries a killed recording left behind go with the next recording into the folder; those
+// of a recording that may still run, and anything not ours, stay.
+TEST(RecordedFileName, NextRecordingRemovesOnlyLeftOverTemporaries) {
+    RecordingFolder root;
+    const pid_t gone = 999999999;  // above any pid the kernel hands out
+    const std::string leftOver = ".old.mkv." + std::to_string(gone) + "-abcdef.mkv";
+    const std::string running = ".live.mkv." + std::to_string(::getpid()) + "-abcdef.mkv";
+    const std::string fresh = ".new.mkv." + std::to_string(gone) + "-abcdef.mkv";
+    const std::string notOurs = ".holiday.mkv";
+    for (const std::string& name : {leftOver, running, fresh, notOurs}) writeWholeFile(root.file(name), "x");
+    const std::time_t twoHoursAgo = std::time(nullptr) - 7200;
+    for (const std::string& name : {leftOver, running, notOurs}) {
+        const timespec times[2] = {{twoHoursAgo, 0}, {twoHoursAgo, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, root.file(name).c_str(), times, 0), 0);
+    }
+    ASSERT_EQ(recordIntro(shortRecording(root.file("out.mkv"))), 0);
+    std::vector<std::string> expected = {fresh, running, notOurs, "out.mkv"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(root.names(), expected);
 }
 
 // Through the recorder as its own program, on a filesystem of the test's own (a tmpfs in a
@@ -204,7 +250,9 @@ TEST_P(StoppedRecording, KeepsWhatWasRecordedUntilASecondSignal) {
     EXPECT_EQ(folder.names(), aborted && !GetParam().oldFile ? std::vector<std::string>{} : std::vector<std::string>{name})
         << message;
     if (aborted) {
-        if (GetParam().oldFile) EXPECT_TRUE(readWholeFile(file) == "old");
+        if (GetParam().oldFile) {
+            EXPECT_TRUE(readWholeFile(file) == "old");
+        }
         return;
     }
     EXPECT_NE(message.find("morvenhal: recorded " + file + ": "), std::string::npos) << message;
