@@ -11,6 +11,7 @@
 #include "capture/output_file.h"
 #include "capture/record_intro.h"
 #include "capture/sound_encoder.h"
+#include "platform/process/resources.h"
 
 #include <GL/gl.h>
 
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
     const std::string folder = argc > 3 ? argv[3] : "/tmp";
     av_log_set_level(AV_LOG_ERROR);
+    platform::useResourceTable(&platform::introResources);  // the module the recording plays
     const long long frames = captureFrameCount(seconds, fps);
     std::printf("%d x %d at %d fps, %.1f s (%lld frames), %d runs each; medians, stages in ms per frame\n", width,
                 height, fps, seconds, frames, runs);
