@@ -11,8 +11,18 @@
 #define GL_BGRA 0x80E1
 #endif
 
+namespace {
+
+constexpr int largeSceneSamples = 4;
+
+}  // namespace
+
 std::string FrameRenderer::open(int width, int height) {
-    if (!context_.open(width, height)) return "no offscreen GL context: " + context_.error();
+    // Above 640 x 480 the scene is multisampled, so that its lines look at every size as they do
+    // at 640 x 480, only sharper; at 640 x 480 and below every frame stays as it always was.
+    const ViewportRect scene = sceneViewport(width, height);
+    const int samples = scene.width > 640 || scene.height > 480 ? largeSceneSamples : 0;
+    if (!context_.open(width, height, samples)) return "no offscreen GL context: " + context_.error();
     width_ = width;
     height_ = height;
     // The scene's projection for its 4:3 rectangle, placed in the frame; the clear at the start
@@ -28,6 +38,7 @@ void FrameRenderer::render(std::uint32_t time, float level) {
 }
 
 void FrameRenderer::readBack(std::uint8_t* bgra) {
+    context_.prepareReadBack();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // BGRA is Mesa's own layout of the frame, so this is a plain copy.
     glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, bgra);

@@ -6,6 +6,15 @@
 #include "platform/process/stop_signals.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Mesa's llvmpipe draws on one thread per core by default; the encoders want the cores too, and
+// with four the recorder is as fast for 10-17 % less CPU time. The user's own choice stands.
+constexpr const char* rendererThreads = "4";
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const CommandLine command = parseCommandLine(argc, argv);
@@ -13,6 +22,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvenhal-capture: run it as morvenhal --capture FILE\n");
         return 2;
     }
+    ::setenv("LP_NUM_THREADS", rendererThreads, 0);  // before the GL starts
     platform::useResourceTable(&platform::introResources);
     platform::installStopSignals();  // a first one stops between two frames, see recordIntro
     return recordIntro(command.capture);

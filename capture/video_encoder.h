@@ -28,4 +28,5 @@ public:
 private:
     EncodedStream stream_;
     SwsContext* scale_ = nullptr;  // only when the encoder takes another pixel format
+    AVFrame* source_ = nullptr;    // with scale_: the read-back frame, as swscale takes it
 };
