@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{{"--capture", "c.mkv", "--start", "30", "--seconds", ".5"}, Action::Capture, {},
                      recording("c.mkv", 60, 30, 0.5, 640, 480)},
         AcceptedCase{{"--capture", "c.mkv", "--start=2.25"}, Action::Capture, {}, recording("c.mkv", 60, 2.25, {}, 640, 480)},
+        AcceptedCase{{"--capture", "c.mkv", "--start", "200", "--seconds", "5"}, Action::Capture, {},
+                     recording("c.mkv", 60, 200, 5.0, 640, 480)},  // past the first pass, with a length
         AcceptedCase{{"--help"}, Action::ShowHelp, {}, {}},
         AcceptedCase{{"--fullscreen", "--help"}, Action::ShowHelp, live(true), {}},
         AcceptedCase{{"--version"}, Action::ShowVersion, {}, {}}),
@@ -146,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"--capture", "a.mkv", "--start", "soon"}, "invalid start 'soon' (seconds of intro time, e.g. 30 or 2.5)"},
         RefusedCase{{"--capture", "a.mkv", "--start", "-3"}, "start must not be negative"},
         RefusedCase{{"--capture", "a.mkv", "--start", "86401"}, "start is after 86400 seconds"},
+        RefusedCase{{"--capture", "a.mkv", "--start", "107.52"},
+                    "start is not before the end of the song's first pass (107.52 s); give a length with --seconds"},
         RefusedCase{{"--start", "3"}, "option '--start' needs --capture FILE"},
         RefusedCase{{"--capture", "a.mkv", "--size", "99999x99999"}, "frame size 99999x99999 is above 3840x2160"},
         RefusedCase{{"--size", "63x48"}, "window size 63x48 is below 64x48"},
@@ -175,7 +179,7 @@ TEST(CommandLineTexts, HelpNamesEveryOptionAndVersionTheRelease) {
     const std::string help = helpText();
     for (const char* option : {"--fullscreen", "--once", "--mute", "--capture FILE", "--fps N", "--start S",
                                "--seconds S", "--size WxH", "F11", "Alt+Enter", "--help",
-                               "--version", "SDL_AUDIODRIVER", "SDL_VIDEODRIVER", "Exit status"})
+                               "--version", "SDL_AUDIODRIVER", "SDL_VIDEODRIVER", "LP_NUM_THREADS", "Exit status"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_EQ(versionText(), std::string("morvenhal ") + MORVENHAL_VERSION + "\n");
 }
