@@ -17,11 +17,13 @@ constexpr int largeSceneSamples = 4;
 
 }  // namespace
 
-std::string FrameRenderer::open(int width, int height) {
-    // Above 640 x 480 the scene is multisampled, so that its lines look at every size as they do
-    // at 640 x 480, only sharper; at 640 x 480 and below every frame stays as it always was.
+bool multisampledScene(int width, int height) {
     const ViewportRect scene = sceneViewport(width, height);
-    const int samples = scene.width > 640 || scene.height > 480 ? largeSceneSamples : 0;
+    return scene.width > 640 || scene.height > 480;
+}
+
+std::string FrameRenderer::open(int width, int height) {
+    const int samples = multisampledScene(width, height) ? largeSceneSamples : 0;
     if (!context_.open(width, height, samples)) return "no offscreen GL context: " + context_.error();
     width_ = width;
     height_ = height;

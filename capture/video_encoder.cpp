@@ -1,7 +1,9 @@
 // The picture encoder's settings per file type, and the conversion of each frame.
 #include "capture/video_encoder.h"
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -25,15 +27,20 @@ const char* encoderOptions(const ContainerFormat& container) {
     return "level=3:slices=16:slicecrc=1";
 }
 
-// BGRA to `pixels` with bilinear filtering, in slices on all cores: the same bytes as on one
-// thread, and at 4K a conversion on one thread alone takes longer than the encoding.
+// Rows per slice of the conversion: thinner slices cost more in waking threads than they save.
+constexpr int rowsPerConversionThread = 120;
+
+// BGRA to `pixels` with bilinear filtering, in slices on several cores: the same bytes as on
+// one thread, and at 4K a conversion on one thread alone takes longer than the encoding.
 SwsContext* converter(int width, int height, AVPixelFormat pixels) {
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = std::clamp(height / rowsPerConversionThread, 1, cores);
     SwsContext* scale = sws_alloc_context();
     if (!scale) return nullptr;
     if (av_opt_set_int(scale, "srcw", width, 0) < 0 || av_opt_set_int(scale, "srch", height, 0) < 0 ||
         av_opt_set_int(scale, "src_format", AV_PIX_FMT_BGRA, 0) < 0 || av_opt_set_int(scale, "dstw", width, 0) < 0 ||
         av_opt_set_int(scale, "dsth", height, 0) < 0 || av_opt_set_int(scale, "dst_format", pixels, 0) < 0 ||
-        av_opt_set_int(scale, "sws_flags", SWS_BILINEAR, 0) < 0 || av_opt_set_int(scale, "threads", 0, 0) < 0 ||
+        av_opt_set_int(scale, "sws_flags", SWS_BILINEAR, 0) < 0 || av_opt_set_int(scale, "threads", threads, 0) < 0 ||
         sws_init_context(scale, nullptr, nullptr) < 0) {
         sws_freeContext(scale);
         return nullptr;
