@@ -234,7 +234,7 @@ const char* helpText() {
            "                    kmsdrm, and wayland when WAYLAND_DISPLAY is set)\n"
            "  DISPLAY           the X display to open the window on\n"
            "  LP_NUM_THREADS    the threads Mesa's software renderer draws a recording on\n"
-           "                    (default 4)\n";
+           "                    (default 4 up to 640x480, one per core above)\n";
 }
 
 std::string versionText() { return std::string("morvenhal ") + MORVENHAL_VERSION + "\n"; }
