@@ -192,8 +192,7 @@ struct SignalCase {
     int signal;
     bool oldFile;
     // Pending together with the first, so it arrives before the recording has finished. Another
-    // signal than the first, which would merge with it; of two pending signals the lower number
-    // comes first, so SIGTERM after SIGINT is the second.
+    // signal than the first, which would merge with it.
     int secondSignal;
 };
 
@@ -246,7 +245,13 @@ TEST_P(StoppedRecording, KeepsWhatWasRecordedUntilASecondSignal) {
     const std::string message = readWholeFile(errors);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal, cleanup skipped";
     const bool aborted = GetParam().secondSignal != 0;
-    EXPECT_EQ(WEXITSTATUS(status), 128 + (aborted ? GetParam().secondSignal : GetParam().signal)) << message;
+    if (aborted) {
+        // Two threads may take the two at once: either may count as the second.
+        EXPECT_TRUE(WEXITSTATUS(status) == 128 + GetParam().signal || WEXITSTATUS(status) == 128 + GetParam().secondSignal)
+            << WEXITSTATUS(status) << ": " << message;
+    } else {
+        EXPECT_EQ(WEXITSTATUS(status), 128 + GetParam().signal) << message;
+    }
     EXPECT_EQ(folder.names(), aborted && !GetParam().oldFile ? std::vector<std::string>{} : std::vector<std::string>{name})
         << message;
     if (aborted) {
