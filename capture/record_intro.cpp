@@ -46,6 +46,13 @@ struct Span {
     std::int64_t fadeEnd = -1;  // the sample frame the first pass ends at; negative: no fade
 };
 
+// Without a length the recording runs to the end of the song's first pass, so it must start
+// before that.
+std::string startProblem(const CaptureSettings& settings) {
+    if (settings.seconds || settings.start * 1000.0 < introSound::firstPassEnd) return {};
+    return "start is not before the end of the song's first pass (107.52 s); give a length with --seconds";
+}
+
 // Without a length, to the last frame wholly inside the song's first pass.
 bool measureSpan(const CaptureSettings& settings, Span& span, std::string& error) {
     span.startMs = std::llround(settings.start * 1000.0);
@@ -68,8 +75,10 @@ bool measureSpan(const CaptureSettings& settings, Span& span, std::string& error
 }  // namespace
 
 int recordIntro(const CaptureSettings& settings) {
-    if (const std::string problem = captureSettingsProblem(settings); !problem.empty()) {
-        std::fprintf(stderr, "morvenhal: %s\n", problem.c_str());
+    std::string refusal = captureSettingsProblem(settings);
+    if (refusal.empty()) refusal = startProblem(settings);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "morvenhal: %s\n", refusal.c_str());
         return usageExit;
     }
     // The encoders' statistics would bury the summary; their errors still show.

@@ -1,8 +1,6 @@
 // The checks a recording's settings pass before any work starts.
 #include "options/capture_settings.h"
 
-#include "sound/intro_sound.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -65,8 +63,6 @@ std::string captureSettingsProblem(const CaptureSettings& settings) {
     if (std::isnan(settings.start) || settings.start < 0) return "start must not be negative";
     if (settings.start > maxCaptureSeconds)
         return "start is after " + std::to_string(int(maxCaptureSeconds)) + " seconds";
-    if (!settings.seconds && settings.start * 1000.0 >= introSound::firstPassEnd)
-        return "start is not before the end of the song's first pass (107.52 s); give a length with --seconds";
     if (settings.seconds) {
         const double seconds = *settings.seconds;
         if (std::isnan(seconds)) return "length is not a number of seconds";

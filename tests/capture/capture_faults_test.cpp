@@ -79,6 +79,19 @@ TEST(RefusedSettings, ExitTwoBeforeAnyFile) {
     EXPECT_TRUE(root.names().empty());
 }
 
+// Without a length a recording ends with the song's first pass: it cannot start there or later.
+TEST(RefusedSettings, StartAtTheEndOfTheFirstPassWithoutALength) {
+    RecordingFolder root;
+    CaptureSettings settings = shortRecording(root.file("out.mkv"));
+    settings.seconds.reset();
+    settings.start = 107.52;
+    CaptureStderr();
+    EXPECT_EQ(recordIntro(settings), 2);
+    EXPECT_EQ(GetCapturedStderr(), "morvenhal: start is not before the end of the song's first pass (107.52 s); give a "
+                                   "length with --seconds\n");
+    EXPECT_TRUE(root.names().empty());
+}
+
 // Names and links the recording must take as they are.
 TEST(RecordedFileName, OfTheLongestLegalLengthIsWritten) {
     RecordingFolder root;

@@ -148,8 +148,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"--capture", "a.mkv", "--start", "soon"}, "invalid start 'soon' (seconds of intro time, e.g. 30 or 2.5)"},
         RefusedCase{{"--capture", "a.mkv", "--start", "-3"}, "start must not be negative"},
         RefusedCase{{"--capture", "a.mkv", "--start", "86401"}, "start is after 86400 seconds"},
-        RefusedCase{{"--capture", "a.mkv", "--start", "107.52"},
-                    "start is not before the end of the song's first pass (107.52 s); give a length with --seconds"},
         RefusedCase{{"--start", "3"}, "option '--start' needs --capture FILE"},
         RefusedCase{{"--capture", "a.mkv", "--size", "99999x99999"}, "frame size 99999x99999 is above 3840x2160"},
         RefusedCase{{"--size", "63x48"}, "window size 63x48 is below 64x48"},
