@@ -55,8 +55,8 @@ std::string progressLine(long long framesDone, long long totalFrames, double spe
         if (barWidth >= narrowestBar || parts.size() == 1) {
             const int width = std::max(barWidth, 0);
             const int filled = int(fraction * width);
-            std::string line = "[" + std::string(std::size_t(filled), '#') + std::string(std::size_t(width - filled), ' ') +
-                               "]" + right;
+            std::string line = "[" + std::string(std::size_t(filled), '#') +
+                               std::string(std::size_t(width - filled), ' ') + "]" + right;
             if (int(line.size()) > room) line.resize(std::size_t(std::max(room, 0)));
             return line;
         }

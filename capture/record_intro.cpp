@@ -65,7 +65,8 @@ bool measureSpan(const CaptureSettings& settings, Span& span, std::string& error
     if (end < 0) return false;
     span.frames = end > span.startSampleFrame ? framesEndingBy(end - span.startSampleFrame, settings.fps, mixRate) : 0;
     if (span.frames == 0) {
-        error = "the start is at or after the end of the song's first pass; give a length with --seconds";
+        error = "no whole frame lies between the start and the end of the song's first pass; "
+                "give a length with --seconds";
         return false;
     }
     span.fadeEnd = end;

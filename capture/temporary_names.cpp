@@ -4,6 +4,7 @@
 #include "options/capture_settings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -49,6 +50,8 @@ pid_t temporaryOwner(const std::string& name) {
     if (name.size() < 2 || name[0] != '.' || !videoFileTypeOf(name)) return 0;
     const std::size_t dash = name.size() - extension.size() - randomLength - 1;
     if (dash >= name.size() || name[dash] != '-') return 0;
+    for (std::size_t i = dash + 1; i < dash + 1 + randomLength; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return 0;  // what mkostemps puts there
     const std::size_t dot = name.find_last_of('.', dash);
     if (dot == std::string::npos || dot == 0) return 0;
     const std::string pid = name.substr(dot + 1, dash - dot - 1);

@@ -24,9 +24,9 @@ struct FramebufferCalls {
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer;
 
     bool complete() const {
-        return genFramebuffers && deleteFramebuffers && bindFramebuffer && genRenderbuffers && deleteRenderbuffers &&
-               bindRenderbuffer && renderbufferStorageMultisample && framebufferRenderbuffer && checkFramebufferStatus &&
-               blitFramebuffer;
+        return genFramebuffers && deleteFramebuffers && bindFramebuffer && genRenderbuffers &&
+               deleteRenderbuffers && bindRenderbuffer && renderbufferStorageMultisample && framebufferRenderbuffer &&
+               checkFramebufferStatus && blitFramebuffer;
     }
 };
 

@@ -260,13 +260,14 @@ TEST_P(StoppedRecording, KeepsWhatWasRecordedUntilASecondSignal) {
     const bool aborted = GetParam().secondSignal != 0;
     if (aborted) {
         // Two threads may take the two at once: either may count as the second.
-        EXPECT_TRUE(WEXITSTATUS(status) == 128 + GetParam().signal || WEXITSTATUS(status) == 128 + GetParam().secondSignal)
-            << WEXITSTATUS(status) << ": " << message;
+        const int code = WEXITSTATUS(status);
+        EXPECT_TRUE(code == 128 + GetParam().signal || code == 128 + GetParam().secondSignal) << code << ": " << message;
     } else {
         EXPECT_EQ(WEXITSTATUS(status), 128 + GetParam().signal) << message;
     }
-    EXPECT_EQ(folder.names(), aborted && !GetParam().oldFile ? std::vector<std::string>{} : std::vector<std::string>{name})
-        << message;
+    const std::vector<std::string> left = aborted && !GetParam().oldFile ? std::vector<std::string>{}
+                                                                         : std::vector<std::string>{name};
+    EXPECT_EQ(folder.names(), left) << message;
     if (aborted) {
         if (GetParam().oldFile) {
             EXPECT_TRUE(readWholeFile(file) == "old");

@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ProgressLineWidth,
 
 TEST(ProgressLine, FillsTheBarAsTheFramesGo) {
     EXPECT_EQ(progressLine(0, 100, 0.0, 0, 200).substr(0, 32), "[" + std::string(30, ' ') + "]");
-    EXPECT_EQ(progressLine(50, 100, 1.0, 0, 200).substr(0, 32), "[" + std::string(15, '#') + std::string(15, ' ') + "]");
+    EXPECT_EQ(progressLine(50, 100, 1.0, 0, 200).substr(0, 32),
+              "[" + std::string(15, '#') + std::string(15, ' ') + "]");
     EXPECT_EQ(progressLine(100, 100, 1.0, 0, 200).substr(0, 32), "[" + std::string(30, '#') + "]");
 }
 

@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TemporaryOwner,
                                            OwnerCase{"NoPid", ".intro.mp4.-a1B2c3.mp4", 0},
                                            OwnerCase{"PidNotANumber", ".intro.mp4.43x1-a1B2c3.mp4", 0},
                                            OwnerCase{"RandomPartTooShort", ".intro.mp4.4321-a1B2.mp4", 0},
+                                           OwnerCase{"RandomPartNotRandom", ".intro.mp4.4321-a1.2c3.mp4", 0},
                                            OwnerCase{"SomeonesHiddenVideo", ".holiday.mp4", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
