@@ -57,9 +57,11 @@ std::string MediaWriter::open(OutputFile& file, const ContainerFormat& container
     return ioProblem();
 }
 
-std::string MediaWriter::convertFrame(const std::uint8_t* bgraBottomUp) { return video_.convert(bgraBottomUp); }
+std::string MediaWriter::convertFrame(const std::uint8_t* bgraBottomUp, AVFrame* picture) {
+    return video_.convert(bgraBottomUp, picture);
+}
 
-std::string MediaWriter::encodeFrame() { return encode(video_.stream(), video_.stream().frame); }
+std::string MediaWriter::encodeFrame(const AVFrame* picture) { return encode(video_.stream(), picture); }
 
 std::string MediaWriter::writeSound(const std::int16_t* samples, std::size_t frames) {
     return sound_.push(samples, frames, encodeSound_);

@@ -87,17 +87,21 @@ std::string VideoEncoder::open(AVFormatContext* format, const ContainerFormat& c
         source_->width = width;
         source_->height = height;
     }
-    AVFrame* frame = stream_.frame;
-    frame->format = codec->pix_fmt;
-    frame->width = width;
-    frame->height = height;
-    const int allocated = av_frame_get_buffer(frame, 0);
-    return allocated < 0 ? "cannot hold a frame: " + avErrorText(allocated) : std::string();
+    return {};
 }
 
-std::string VideoEncoder::convert(const std::uint8_t* bgraBottomUp) {
-    AVFrame* frame = stream_.frame;
-    // The encoder may still hold the last frame.
+AVFrame* VideoEncoder::newFrame() const {
+    AVFrame* frame = av_frame_alloc();
+    if (!frame) return nullptr;
+    frame->format = stream_.codec->pix_fmt;
+    frame->width = stream_.codec->width;
+    frame->height = stream_.codec->height;
+    if (av_frame_get_buffer(frame, 0) < 0) av_frame_free(&frame);
+    return frame;
+}
+
+std::string VideoEncoder::convert(const std::uint8_t* bgraBottomUp, AVFrame* frame) {
+    // The encoder may still hold this frame from before.
     if (const int writable = av_frame_make_writable(frame); writable < 0) return avErrorText(writable);
     const int width = frame->width, height = frame->height;
     const int rowBytes = width * 4;

@@ -19,9 +19,13 @@ public:
 
     // Adds the stream to the file and opens its encoder. Empty on success, else the reason.
     std::string open(AVFormatContext* format, const ContainerFormat& container, int width, int height, int fps);
-    // Fills the encoder's frame from a width x height frame of bytes B, G, R, A, rows bottom up
-    // as glReadPixels gives them, and stamps it with the next frame number.
-    std::string convert(const std::uint8_t* bgraBottomUp);
+    // A frame for convert, of the encoder's size and format; nullptr when out of memory. The
+    // caller frees it (av_frame_free).
+    AVFrame* newFrame() const;
+    // Fills `frame` (from newFrame) from a width x height frame of bytes B, G, R, A, rows bottom up
+    // as glReadPixels gives them, and stamps it with the next frame number: frames are converted
+    // in their order.
+    std::string convert(const std::uint8_t* bgraBottomUp, AVFrame* frame);
 
     EncodedStream& stream() { return stream_; }
 

@@ -61,6 +61,11 @@ bool timeStages(const std::string& file, long long frames, StageTimes& times) {
         return false;
     }
     std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
+    AVFrame* picture = writer.newPictureFrame();
+    if (!picture) {
+        std::fprintf(stderr, "%s: out of memory\n", file.c_str());
+        return false;
+    }
     std::vector<std::int16_t> samples(std::size_t(mixRate / fps + 1) * mixChannels);
     const auto loopStart = Clock::now();
     for (long long n = 0; n < frames; ++n) {
@@ -76,13 +81,14 @@ bool timeStages(const std::string& file, long long frames, StageTimes& times) {
         music.mix(samples.data(), std::size_t(share));
         times.mix.push_back(millisecondsSince(start));
         start = Clock::now();
-        writer.convertFrame(pixels.data());
+        writer.convertFrame(pixels.data(), picture);
         times.convert.push_back(millisecondsSince(start));
         start = Clock::now();
-        writer.encodeFrame();
+        writer.encodeFrame(picture);
         writer.writeSound(samples.data(), std::size_t(share));
         times.encode.push_back(millisecondsSince(start));
     }
+    av_frame_free(&picture);
     problem = writer.finish();
     if (problem.empty() && !output.commit()) problem = output.error();
     times.wholeLoop = millisecondsSince(loopStart);

@@ -38,9 +38,10 @@ TEST_P(ThreadedConversion, EqualsTheConversionOnOneThread) {
     {
         VideoEncoder encoder;
         ASSERT_EQ(encoder.open(format, *containerForFile("a.mp4"), width, height, 60), "");
-        ASSERT_EQ(encoder.convert(bottomUp.data()), "");
+        AVFrame* frame = encoder.newFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(encoder.convert(bottomUp.data(), frame), "");
         const std::vector<std::uint8_t> expected = convertFrame(topDown, width, height, AV_PIX_FMT_YUV420P);
-        const AVFrame* frame = encoder.stream().frame;
         std::size_t at = 0, differing = 0;
         for (int plane = 0; plane < 3; ++plane) {
             const int planeWidth = plane == 0 ? width : width / 2, planeHeight = plane == 0 ? height : height / 2;
@@ -50,6 +51,7 @@ TEST_P(ThreadedConversion, EqualsTheConversionOnOneThread) {
         }
         EXPECT_EQ(at, expected.size());
         EXPECT_EQ(differing, 0u) << "rows differ";
+        av_frame_free(&frame);
     }
     avformat_free_context(format);
 }
