@@ -1,7 +1,8 @@
 // Where a recording's time goes: rendering, read-back, conversion and encoding per frame, at
 // 640 x 480 and 60 fps into .mp4 and .mkv, and the whole recorder's speed as a multiple of real
 // time two ways in one run: the stages one after another (timed), and recordIntro end to end,
-// which encodes frame n on its own thread while frame n + 1 renders.
+// which encodes frame n and converts frame n + 1 on threads of their own while frame n + 2
+// renders.
 // Run: build/bench/capture/capture_split_bench [seconds] [runs] [folder]
 #include "capture/frame_clock.h"
 #include "capture/frame_renderer.h"
