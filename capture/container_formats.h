@@ -12,6 +12,7 @@ extern "C" {
 struct ContainerFormat {
     VideoFileType type;
     const char* muxer;         // libavformat's name
+    const char* muxerOptions;  // "key=value:key=value"
     const char* videoEncoder;  // libavcodec's name
     AVPixelFormat pixels;      // what the video encoder is given
     const char* audioEncoder;

@@ -1,12 +1,17 @@
-// The hand-over between the rendering thread (the caller) and the encoding thread.
+// The hand-over between the rendering thread (the caller), the conversion thread and the
+// encoding thread.
 #include "capture/encode_thread.h"
 
 #include "capture/media_writer.h"
 
+extern "C" {
+#include <libavutil/frame.h>
+}
+
 namespace {
 
-// Two would do for a steady pair of stages; a third absorbs the encoder's uneven frames.
-constexpr std::size_t slotCount = 3;
+// One a stage (rendering, conversion, encoding) and one to absorb the encoder's uneven frames.
+constexpr std::size_t slotCount = 4;
 constexpr int channels = 2;
 
 }  // namespace
@@ -16,12 +21,18 @@ EncodeThread::EncodeThread(MediaWriter& writer, std::size_t pixelBytes, std::siz
     for (FrameSlot& slot : slots_) {
         slot.pixels.resize(pixelBytes);
         slot.samples.resize(maxSampleFrames * channels);
+        slot.picture = writer_.newPictureFrame();
+        if (!slot.picture) problem_ = "out of memory";
         free_.push_back(&slot);
     }
-    thread_ = std::thread(&EncodeThread::run, this);
+    converting_ = std::thread(&EncodeThread::convertFrames, this);
+    encoding_ = std::thread(&EncodeThread::encodeFrames, this);
 }
 
-EncodeThread::~EncodeThread() { finish(); }
+EncodeThread::~EncodeThread() {
+    finish();
+    for (FrameSlot& slot : slots_) av_frame_free(&slot.picture);
+}
 
 FrameSlot* EncodeThread::freeSlot() {
     std::unique_lock<std::mutex> guard(lock_);
@@ -46,32 +57,49 @@ std::string EncodeThread::finish() {
         ending_ = true;
     }
     changed_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    if (converting_.joinable()) converting_.join();
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        conversionOver_ = true;
+    }
+    changed_.notify_all();
+    if (encoding_.joinable()) encoding_.join();
     return problem_;
 }
 
+FrameSlot* EncodeThread::next(std::deque<FrameSlot*>& from, const bool& over, bool& failed) {
+    std::unique_lock<std::mutex> guard(lock_);
+    changed_.wait(guard, [&] { return !from.empty() || over; });
+    if (from.empty()) return nullptr;
+    FrameSlot* slot = from.front();
+    from.pop_front();
+    failed = !problem_.empty();
+    return slot;
+}
+
+void EncodeThread::pass(FrameSlot* slot, std::deque<FrameSlot*>& to, const std::string& problem) {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (problem_.empty()) problem_ = problem;
+        to.push_back(slot);
+    }
+    changed_.notify_all();
+}
+
+// Runs on the conversion thread. After a problem the remaining frames are passed on unconverted.
+void EncodeThread::convertFrames() {
+    bool failed = false;
+    while (FrameSlot* slot = next(queued_, ending_, failed))
+        pass(slot, converted_, failed ? std::string() : writer_.convertFrame(slot->pixels.data(), slot->picture));
+}
+
 // Runs on the encoding thread. After a problem the remaining frames are dropped unencoded.
-void EncodeThread::run() {
-    for (;;) {
-        FrameSlot* slot = nullptr;
-        bool failed = false;
-        {
-            std::unique_lock<std::mutex> guard(lock_);
-            changed_.wait(guard, [this] { return !queued_.empty() || ending_; });
-            if (queued_.empty()) return;
-            slot = queued_.front();
-            queued_.pop_front();
-            failed = !problem_.empty();
-        }
+void EncodeThread::encodeFrames() {
+    bool failed = false;
+    while (FrameSlot* slot = next(converted_, conversionOver_, failed)) {
         std::string problem;
-        if (!failed) problem = writer_.convertFrame(slot->pixels.data());
-        if (!failed && problem.empty()) problem = writer_.encodeFrame();
+        if (!failed) problem = writer_.encodeFrame(slot->picture);
         if (!failed && problem.empty()) problem = writer_.writeSound(slot->samples.data(), slot->sampleFrames);
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            if (problem_.empty()) problem_ = problem;
-            free_.push_back(slot);
-        }
-        changed_.notify_all();
+        pass(slot, free_, problem);
     }
 }

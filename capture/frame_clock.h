@@ -1,10 +1,12 @@
-// Where frame n of a recording at fps frames per second sits in the intro's time and its sound.
-// Integer arithmetic only: frame times and sample counts never drift, whatever the frame rate.
+// Where frame n of a recording at fps frames per second sits in the intro's time and its sound,
+// counted from the recording's start. Integer arithmetic only: frame times and sample counts
+// never drift, whatever the frame rate.
 #pragma once
 
 #include <cstdint>
 
-// The intro time of frame n in ms: n x 1000 / fps, rounded down (the scene takes whole ms).
+// The intro time of frame n in ms after the start: n x 1000 / fps, rounded down (the scene
+// takes whole ms).
 constexpr std::uint32_t introTimeOfFrame(std::int64_t n, int fps) { return std::uint32_t(n * 1000 / fps); }
 
 // Sample frames at `rate` Hz that lie before frame n: floor(n x rate / fps).
@@ -14,3 +16,7 @@ constexpr std::int64_t sampleFramesBefore(std::int64_t n, int fps, int rate) { r
 constexpr int sampleFramesOfFrame(std::int64_t n, int fps, int rate) {
     return int(sampleFramesBefore(n + 1, fps, rate) - sampleFramesBefore(n, fps, rate));
 }
+
+// The frames whose sound ends at or before sample frame `end`: the largest n with
+// sampleFramesBefore(n) <= end.
+constexpr std::int64_t framesEndingBy(std::int64_t end, int fps, int rate) { return ((end + 1) * fps - 1) / rate; }

@@ -1,7 +1,6 @@
 // Rendering and reading back, frame by frame, on the offscreen context.
 #include "capture/frame_renderer.h"
 
-#include "capture/frame_clock.h"
 #include "scene/intro_layers.h"
 #include "scene/scene_projection.h"
 #include "scene/scene_setup.h"
@@ -12,8 +11,20 @@
 #define GL_BGRA 0x80E1
 #endif
 
+namespace {
+
+constexpr int largeSceneSamples = 4;
+
+}  // namespace
+
+bool multisampledScene(int width, int height) {
+    const ViewportRect scene = sceneViewport(width, height);
+    return scene.width > 640 || scene.height > 480;
+}
+
 std::string FrameRenderer::open(int width, int height) {
-    if (!context_.open(width, height)) return "no offscreen GL context: " + context_.error();
+    const int samples = multisampledScene(width, height) ? largeSceneSamples : 0;
+    if (!context_.open(width, height, samples)) return "no offscreen GL context: " + context_.error();
     width_ = width;
     height_ = height;
     // The scene's projection for its 4:3 rectangle, placed in the frame; the clear at the start
@@ -23,9 +34,13 @@ std::string FrameRenderer::open(int width, int height) {
     return {};
 }
 
-void FrameRenderer::render(std::int64_t n, int fps) { drawIntroFrame(introTimeOfFrame(n, fps)); }
+void FrameRenderer::render(std::uint32_t time, float level) {
+    drawIntroFrame(time);
+    darkenFrame(level);
+}
 
 void FrameRenderer::readBack(std::uint8_t* bgra) {
+    context_.prepareReadBack();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // BGRA is Mesa's own layout of the frame, so this is a plain copy.
     glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, bgra);

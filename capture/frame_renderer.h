@@ -6,13 +6,18 @@
 #include <cstdint>
 #include <string>
 
+// Whether a frame of that size is drawn multisampled: where its 4:3 scene is larger than
+// 640 x 480, so that its lines look at every size as they do at 640 x 480, only sharper; at
+// 640 x 480 and below every frame stays as it always was.
+bool multisampledScene(int width, int height);
+
 class FrameRenderer {
 public:
     // An offscreen context of width x height with the scene set up in its 4:3 letterbox.
     // Empty on success, else the reason.
     std::string open(int width, int height);
-    // Draws frame n of a recording at fps.
-    void render(std::int64_t n, int fps);
+    // Draws the frame of intro time `time` (ms), darkened to `level` (1: as it is).
+    void render(std::uint32_t time, float level);
     // The frame just drawn, width x height x 4 bytes B, G, R, A, rows bottom up.
     void readBack(std::uint8_t* bgra);
 

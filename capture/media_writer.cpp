@@ -2,6 +2,20 @@
 #include "capture/media_writer.h"
 
 #include "capture/output_file.h"
+#include "options/command_line.h"
+
+extern "C" {
+#include <libavutil/dict.h>
+#include <libavutil/mem.h>
+}
+
+namespace {
+
+// The tags every recording carries.
+constexpr const char* introTitle = "Morvenhal tIK - 2004";
+constexpr const char* introYear = "2004";
+
+}  // namespace
 
 MediaWriter::~MediaWriter() {
     if (format_) format_->pb = nullptr;  // the OutputFile owns it
@@ -19,16 +33,35 @@ std::string MediaWriter::open(OutputFile& file, const ContainerFormat& container
     if (container.exact) format_->flags |= AVFMT_FLAG_BITEXACT;
     encodeSound_ = [this](EncodedStream& stream, const AVFrame* frame) { return encode(stream, frame); };
 
+    // Rewriting an .mp4 to move its index reads the file back by name.
+    format_->url = av_strdup(file.temporaryPath().c_str());
+    if (!format_->url) return "out of memory";
+
     if (std::string problem = video_.open(format_, container, width, height, fps); !problem.empty()) return problem;
     if (std::string problem = sound_.open(format_, container); !problem.empty()) return problem;
+    AVDictionary* options = nullptr;
+    av_dict_parse_string(&options, container.muxerOptions, "=", ":", 0);
+    const int initialised = avformat_init_output(format_, &options);
+    av_dict_free(&options);
+    if (initialised < 0) return "cannot start the file: " + avErrorText(initialised);
+    // After avformat_init_output, which puts its own name in "encoder" (or, bit-exact, none).
+    // The .mp4 muxer takes the program from "encoding_tool", the others from "encoder".
+    std::string program = versionText();
+    program.pop_back();  // its newline
+    av_dict_set(&format_->metadata, "title", introTitle, 0);
+    av_dict_set(&format_->metadata, "date", introYear, 0);
+    av_dict_set(&format_->metadata, "encoder", program.c_str(), 0);
+    av_dict_set(&format_->metadata, "encoding_tool", program.c_str(), 0);
     const int written = avformat_write_header(format_, nullptr);
     if (written < 0) return "cannot start the file: " + avErrorText(written);
     return ioProblem();
 }
 
-std::string MediaWriter::convertFrame(const std::uint8_t* bgraBottomUp) { return video_.convert(bgraBottomUp); }
+std::string MediaWriter::convertFrame(const std::uint8_t* bgraBottomUp, AVFrame* picture) {
+    return video_.convert(bgraBottomUp, picture);
+}
 
-std::string MediaWriter::encodeFrame() { return encode(video_.stream(), video_.stream().frame); }
+std::string MediaWriter::encodeFrame(const AVFrame* picture) { return encode(video_.stream(), picture); }
 
 std::string MediaWriter::writeSound(const std::int16_t* samples, std::size_t frames) {
     return sound_.push(samples, frames, encodeSound_);

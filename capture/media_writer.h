@@ -22,10 +22,12 @@ public:
     // Sets up both streams and writes the file's header. Each call below returns empty on
     // success, else the reason.
     std::string open(OutputFile& file, const ContainerFormat& container, int width, int height, int fps);
-    // Converts one read-back frame (see VideoEncoder::convert) ...
-    std::string convertFrame(const std::uint8_t* bgraBottomUp);
-    // ... and encodes it as the next frame.
-    std::string encodeFrame();
+    // A frame to convert into (see VideoEncoder::newFrame) ...
+    AVFrame* newPictureFrame() const { return video_.newFrame(); }
+    // ... one read-back frame converted into it (see VideoEncoder::convert) ...
+    std::string convertFrame(const std::uint8_t* bgraBottomUp, AVFrame* picture);
+    // ... and encoded, the converted frames in their order.
+    std::string encodeFrame(const AVFrame* picture);
     // The sound of the frames so far: interleaved 16-bit left/right at 44,100 Hz.
     std::string writeSound(const std::int16_t* samples, std::size_t frames);
     // Drains both encoders and writes the file's trailer.

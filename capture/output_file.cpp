@@ -1,6 +1,8 @@
 // The temporary file beside the target and the libavformat output context over its descriptor.
 #include "capture/output_file.h"
 
+#include "capture/temporary_names.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,8 @@ extern "C" {
 namespace {
 
 constexpr int ioBufferBytes = 1 << 16;
+constexpr std::size_t defaultNameMax = 255;  // where the folder does not say
+constexpr int maxLinkHops = 40;              // as the kernel follows them
 
 char unfinishedPath[4096] = {};  // the temporary file in progress, read by signal handlers
 
@@ -67,6 +71,20 @@ std::string folderOf(const std::string& file) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
 }
 
+// The file a chain of symbolic links ends in (a link's relative target taken from the link's
+// folder), or the name itself when it is not a link.
+std::string linkTarget(std::string file) {
+    for (int hops = 0; hops < maxLinkHops; ++hops) {
+        char target[4096];
+        const ssize_t length = ::readlink(file.c_str(), target, sizeof target - 1);
+        if (length < 0) break;
+        const std::string pointed(target, std::size_t(length));
+        const std::size_t slash = file.find_last_of('/');
+        file = pointed[0] == '/' || slash == std::string::npos ? pointed : file.substr(0, slash + 1) + pointed;
+    }
+    return file;
+}
+
 // The mode a file made by open(..., 0666) would get; mkstemp makes 0600.
 mode_t newFileMode() {
     const mode_t mask = ::umask(0);
@@ -84,18 +102,22 @@ bool OutputFile::create(const std::string& file) {
     discard();
     file_ = file;
     error_.clear();
+    // A FILE that is a symbolic link stands for the file it points to: that one is replaced.
+    target_ = linkTarget(file);
     // Hidden and beside the target, so the rename stays on one filesystem; the extension stays
     // last so the name still says what the file is.
-    const std::size_t slash = file.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "" : file.substr(0, slash + 1);
-    const std::string name = file.substr(slash == std::string::npos ? 0 : slash + 1);
-    const std::size_t dot = name.find_last_of('.');
-    const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
-    std::string pattern = folder + "." + name + ".XXXXXX" + extension;
+    const std::size_t slash = target_.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
+    const std::string name = target_.substr(slash == std::string::npos ? 0 : slash + 1);
+    removeLeftOverTemporaries(folderOf(target_));
+    const long nameMax = ::pathconf(folderOf(target_).c_str(), _PC_NAME_MAX);
+    const std::string pattern =
+        folder + temporaryNamePattern(name, ::getpid(), nameMax > 0 ? std::size_t(nameMax) : defaultNameMax);
+    const std::size_t suffix = pattern.size() - pattern.find_last_of('X') - 1;
     std::vector<char> path(pattern.begin(), pattern.end());
     path.push_back('\0');
-    descriptor_ = ::mkostemps(path.data(), int(extension.size()), O_CLOEXEC);
-    if (descriptor_ < 0) return fail("cannot create a file in " + folderOf(file) + ": " + std::strerror(errno));
+    descriptor_ = ::mkostemps(path.data(), int(suffix), O_CLOEXEC);
+    if (descriptor_ < 0) return fail("cannot create a file in " + folderOf(target_) + ": " + std::strerror(errno));
     temporaryPath_ = path.data();
     noteUnfinished(temporaryPath_);
     if (::fchmod(descriptor_, newFileMode()) != 0) return fail(std::string("cannot set its mode: ") + std::strerror(errno));
@@ -121,7 +143,7 @@ bool OutputFile::commit() {
     const int closed = ::close(descriptor_);
     descriptor_ = -1;
     if (closed != 0) return fail(std::string("cannot write: ") + std::strerror(errno));
-    if (::rename(temporaryPath_.c_str(), file_.c_str()) != 0)
+    if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0)
         return fail(std::string("cannot rename ") + temporaryPath_ + " to it: " + std::strerror(errno));
     noteUnfinished({});
     temporaryPath_.clear();

@@ -1,6 +1,7 @@
 // The file a recording is written to: a new temporary file beside the wanted one, renamed onto
 // it only when the recording is complete, so no half-written video ever carries the name and an
-// existing file survives a failed or interrupted recording.
+// existing file survives a failed recording. A wanted name that is a symbolic link stands for
+// the file it points to.
 #pragma once
 
 #include <string>
@@ -19,7 +20,8 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     // Creates the temporary file (exclusively, with the permissions a new file gets) and an
-    // output context on it; false with error() naming the file and the reason.
+    // output context on it, after removing temporaries that killed recordings left in that
+    // folder; false with error() naming the file and the reason.
     bool create(const std::string& file);
     // libavformat writes through this; a failed write is kept in its error field.
     AVIOContext* io() const { return io_; }
@@ -35,7 +37,8 @@ private:
     bool fail(const std::string& reason);
     void closeIo();
 
-    std::string file_;
+    std::string file_;    // as the user named it, for messages
+    std::string target_;  // the file the recording replaces: file_, or where its links lead
     std::string temporaryPath_;
     int descriptor_ = -1;
     AVIOContext* io_ = nullptr;

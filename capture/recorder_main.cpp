@@ -1,11 +1,22 @@
 // The recorder program: morvenhal --capture starts it in its own place, so the video encoders'
 // libraries load only for a recording, never for the intro itself.
+#include "capture/frame_renderer.h"
 #include "capture/record_intro.h"
 #include "options/command_line.h"
 #include "platform/process/resources.h"
 #include "platform/process/stop_signals.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Mesa's llvmpipe draws on one thread per core by default; the encoders want the cores too, and
+// with four the recorder is as fast for 10-17 % less CPU time. A multisampled scene takes
+// several times the drawing, which then wants every core. The user's own choice stands.
+constexpr const char* rendererThreads = "4";
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const CommandLine command = parseCommandLine(argc, argv);
@@ -13,6 +24,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvenhal-capture: run it as morvenhal --capture FILE\n");
         return 2;
     }
+    if (!multisampledScene(command.capture.width, command.capture.height))
+        ::setenv("LP_NUM_THREADS", rendererThreads, 0);  // before the GL starts
     platform::useResourceTable(&platform::introResources);
     platform::installStopSignals();  // a first one stops between two frames, see recordIntro
     return recordIntro(command.capture);

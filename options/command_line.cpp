@@ -210,7 +210,7 @@ const char* helpText() {
            "      --start S         intro time in seconds at which the recording begins\n"
            "                        (default 0)\n"
            "      --seconds S       length of the recording (default: to the end of the song's\n"
-           "                        first pass)\n"
+           "                        first pass, fading out as --once does)\n"
            "      --help            show this help and exit\n"
            "      --version         show the version and exit\n"
            "\n"
@@ -225,14 +225,16 @@ const char* helpText() {
            "  2    the command line was wrong\n"
            "  128+N  ended by signal N: at once for a second Ctrl-C or SIGTERM, or one that came\n"
            "       while the intro was starting or ending; a first one during the intro ends it\n"
-           "       as Escape does\n"
+           "       as Escape does, during a recording it ends the file with the frames so far\n"
            "\n"
            "Environment:\n"
            "  SDL_AUDIODRIVER   the sound output SDL uses: pulseaudio, pipewire, alsa, or dummy\n"
            "                    (silent) and disk (into SDL_DISKAUDIOFILE) without a sound card\n"
            "  SDL_VIDEODRIVER   the display SDL uses: x11, wayland or kmsdrm (by default x11 and\n"
            "                    kmsdrm, and wayland when WAYLAND_DISPLAY is set)\n"
-           "  DISPLAY           the X display to open the window on\n";
+           "  DISPLAY           the X display to open the window on\n"
+           "  LP_NUM_THREADS    the threads Mesa's software renderer draws a recording on\n"
+           "                    (default 4 up to 640x480, one per core above)\n";
 }
 
 std::string versionText() { return std::string("morvenhal ") + MORVENHAL_VERSION + "\n"; }

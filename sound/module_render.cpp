@@ -5,6 +5,7 @@
 #include "sound/memory_render_driver.h"
 #include "sound/module_loading.h"
 
+#include <limits>
 #include <stdexcept>
 
 ModuleRender::ModuleRender(const void* bytes, std::size_t size, std::uint16_t mixFreq, std::uint16_t mode)
@@ -32,17 +33,12 @@ ModuleRender::~ModuleRender() {
 std::vector<std::int16_t> ModuleRender::render(std::size_t frames) {
     if (!module_) return {};
     std::vector<std::int16_t> samples(frames * channels_);
-    auto* out = reinterpret_cast<SBYTE*>(samples.data());
-    std::size_t bytesLeft = samples.size() * sizeof(std::int16_t);
-    while (bytesLeft > 0) {
-        const std::size_t chunk = bytesLeft < (1u << 20) ? bytesLeft : (1u << 20);
-        MemoryRender_RequestMix(out, chunk);
-        MikMod_Update();
-        const std::size_t written = MemoryRender_BytesMixed();
-        if (written == 0) break;
-        out += written;
-        bytesLeft -= written;
-    }
+    const std::size_t bytes = samples.size() * sizeof(std::int16_t);
+    if (bytes > std::numeric_limits<ULONG>::max()) throw std::invalid_argument("ModuleRender: too long for one mix");
+    // One request: see the header for why it is not cut into pieces.
+    MemoryRender_RequestMix(samples.data(), bytes);
+    MikMod_Update();
+    samples.resize(MemoryRender_BytesMixed() / sizeof(std::int16_t));
     return samples;
 }
 

@@ -15,10 +15,12 @@
 // (Bxx) is followed and a song that jumps back to its start plays forever.
 //
 // Mixing goes through MemoryRenderDriver, so the output does not depend on time or on
-// any device and is the same on every run.
-// Nor does it depend on how the frames are cut into render() calls, as long as each
-// asks for 64 frames or more: shorter pieces change the first milliseconds of the song
-// (libmikmod's mixer ramps a starting voice's volume per call).
+// any device and is the same on every run. Each render() is one call of the mixer, which
+// cuts it at the song's ticks by itself. How the frames are cut into render() calls does
+// matter: libmikmod's mixer restarts its 64-frame volume ramp (its click removal) at
+// every call, so a call that begins inside a tick gives other samples than one mix of
+// the same stretch. Calls that begin on ticks (or one call for everything) give the
+// reference.
 // libmikmod is one global library: only one ModuleRender may exist at a time, on
 // one thread, and nothing else may hold libmikmod initialised meanwhile. The loaders
 // are registered through Sound_RegisterLoadersOnce, as the intro's Sound_Setup does, so

@@ -1,7 +1,8 @@
 // Where a recording's time goes: rendering, read-back, conversion and encoding per frame, at
 // 640 x 480 and 60 fps into .mp4 and .mkv, and the whole recorder's speed as a multiple of real
 // time two ways in one run: the stages one after another (timed), and recordIntro end to end,
-// which encodes frame n on its own thread while frame n + 1 renders.
+// which encodes frame n and converts frame n + 1 on threads of their own while frame n + 2
+// renders.
 // Run: build/bench/capture/capture_split_bench [seconds] [runs] [folder]
 #include "capture/frame_clock.h"
 #include "capture/frame_renderer.h"
@@ -11,6 +12,7 @@
 #include "capture/output_file.h"
 #include "capture/record_intro.h"
 #include "capture/sound_encoder.h"
+#include "platform/process/resources.h"
 
 #include <GL/gl.h>
 
@@ -60,11 +62,16 @@ bool timeStages(const std::string& file, long long frames, StageTimes& times) {
         return false;
     }
     std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
+    AVFrame* picture = writer.newPictureFrame();
+    if (!picture) {
+        std::fprintf(stderr, "%s: out of memory\n", file.c_str());
+        return false;
+    }
     std::vector<std::int16_t> samples(std::size_t(mixRate / fps + 1) * mixChannels);
     const auto loopStart = Clock::now();
     for (long long n = 0; n < frames; ++n) {
         auto start = Clock::now();
-        renderer.render(n, fps);
+        renderer.render(introTimeOfFrame(n, fps), 1.0f);
         glFinish();
         times.render.push_back(millisecondsSince(start));
         start = Clock::now();
@@ -75,13 +82,14 @@ bool timeStages(const std::string& file, long long frames, StageTimes& times) {
         music.mix(samples.data(), std::size_t(share));
         times.mix.push_back(millisecondsSince(start));
         start = Clock::now();
-        writer.convertFrame(pixels.data());
+        writer.convertFrame(pixels.data(), picture);
         times.convert.push_back(millisecondsSince(start));
         start = Clock::now();
-        writer.encodeFrame();
+        writer.encodeFrame(picture);
         writer.writeSound(samples.data(), std::size_t(share));
         times.encode.push_back(millisecondsSince(start));
     }
+    av_frame_free(&picture);
     problem = writer.finish();
     if (problem.empty() && !output.commit()) problem = output.error();
     times.wholeLoop = millisecondsSince(loopStart);
@@ -96,6 +104,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
     const std::string folder = argc > 3 ? argv[3] : "/tmp";
     av_log_set_level(AV_LOG_ERROR);
+    platform::useResourceTable(&platform::introResources);  // the module the recording plays
     const long long frames = captureFrameCount(seconds, fps);
     std::printf("%d x %d at %d fps, %.1f s (%lld frames), %d runs each; medians, stages in ms per frame\n", width,
                 height, fps, seconds, frames, runs);

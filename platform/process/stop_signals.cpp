@@ -79,6 +79,11 @@ void watchStopRequests(bool watching) { loopWatches.store(watching ? 1 : 0); }
 
 int takeStopRequest() { return requestPending.exchange(0) != 0 ? firstSignal.load() : 0; }
 
+void cancelStopGrace() {
+    const itimerval off{};
+    setitimer(ITIMER_REAL, &off, nullptr);
+}
+
 void exitAtOnce(int code) noexcept {
     if (BeforeImmediateExit hook = beforeExit.load()) hook();
     _exit(code);

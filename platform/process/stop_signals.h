@@ -21,6 +21,9 @@ void setBeforeImmediateExit(BeforeImmediateExit hook);
 void watchStopRequests(bool watching);
 // Once after a stop signal that arrived while the loop watched: that signal's number; else 0.
 int takeStopRequest();
+// After a stop request, lets the loop take as long as it needs to finish (a recording completing
+// its file); a second signal still ends the process at once.
+void cancelStopGrace();
 
 // Runs the hook, then _exit(code): no exit handlers, no static destructors.
 [[noreturn]] void exitAtOnce(int code) noexcept;

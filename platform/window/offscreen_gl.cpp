@@ -6,7 +6,7 @@
 
 namespace platform {
 
-bool OffscreenGl::open(int width, int height) {
+bool OffscreenGl::open(int width, int height, int samples) {
     close();
     // Overrides SDL_VIDEODRIVER too: a display in the environment must not be used for this.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -15,6 +15,19 @@ bool OffscreenGl::open(int width, int height) {
         return false;
     }
     videoStarted_ = true;
+    if (!create(width, height)) {
+        error_ = SDL_GetError();
+        close();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(0);  // nothing to wait for; a failure here changes nothing
+    if (samples > 0) multisampled_.create(width, height, samples);  // where the GL offers it
+    return true;
+}
+
+void OffscreenGl::prepareReadBack() { multisampled_.resolve(); }
+
+bool OffscreenGl::create(int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -22,18 +35,18 @@ bool OffscreenGl::open(int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_Window* window = SDL_CreateWindow("offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    window_ = window;
-    context_ = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context_) {
-        error_ = SDL_GetError();
-        close();
+    void* context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        if (window) SDL_DestroyWindow(window);
         return false;
     }
-    SDL_GL_SetSwapInterval(0);  // nothing to wait for; a failure here changes nothing
+    window_ = window;
+    context_ = context;
     return true;
 }
 
 void OffscreenGl::close() {
+    if (context_) multisampled_.release();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -2,17 +2,23 @@
 // filesystem, a stop signal. Each ends with a line naming the file and the reason, and neither
 // leaves a file under the name nor harms one that was there.
 #include "capture/record_intro.h"
+#include "tests/capture/decoded_file.h"
 #include "tests/capture/recording_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +77,62 @@ TEST(RefusedSettings, ExitTwoBeforeAnyFile) {
     EXPECT_EQ(recordIntro(settings), 2);
     EXPECT_NE(GetCapturedStderr().find("10x48"), std::string::npos);
     EXPECT_TRUE(root.names().empty());
+}
+
+// Without a length a recording ends with the song's first pass: it cannot start there or later.
+TEST(RefusedSettings, StartAtTheEndOfTheFirstPassWithoutALength) {
+    RecordingFolder root;
+    CaptureSettings settings = shortRecording(root.file("out.mkv"));
+    settings.seconds.reset();
+    settings.start = 107.52;
+    CaptureStderr();
+    EXPECT_EQ(recordIntro(settings), 2);
+    EXPECT_EQ(GetCapturedStderr(), "morvenhal: start is not before the end of the song's first pass (107.52 s); give a "
+                                   "length with --seconds\n");
+    EXPECT_TRUE(root.names().empty());
+}
+
+// Names and links the recording must take as they are.
+TEST(RecordedFileName, OfTheLongestLegalLengthIsWritten) {
+    RecordingFolder root;
+    const std::string name = std::string(251, 'n') + ".mkv";  // 255 bytes
+    ASSERT_EQ(recordIntro(shortRecording(root.file(name))), 0);
+    EXPECT_EQ(root.names(), std::vector<std::string>{name});
+}
+
+// The link stays a link, and the file it points to (relative to the link's folder) is replaced.
+TEST(RecordedFileName, ThatIsASymbolicLinkReplacesTheFileItPointsTo) {
+    RecordingFolder root;
+    ::mkdir(root.file("videos").c_str(), 0755);
+    writeWholeFile(root.file("videos/real.mkv"), "old");
+    ASSERT_EQ(::symlink("videos/real.mkv", root.file("link.mkv").c_str()), 0);
+    ASSERT_EQ(recordIntro(shortRecording(root.file("link.mkv"))), 0);
+    struct stat status {};
+    ASSERT_EQ(::lstat(root.file("link.mkv").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_GT(readWholeFile(root.file("videos/real.mkv")).size(), 1000u);
+    EXPECT_EQ(root.names(), (std::vector<std::string>{"link.mkv", "videos"}));
+}
+
+// Temporaries a killed recording left behind go with the next recording into the folder; those
+// of a recording that may still run, and anything not ours, stay.
+TEST(RecordedFileName, NextRecordingRemovesOnlyLeftOverTemporaries) {
+    RecordingFolder root;
+    const pid_t gone = 999999999;  // above any pid the kernel hands out
+    const std::string leftOver = ".old.mkv." + std::to_string(gone) + "-abcdef.mkv";
+    const std::string running = ".live.mkv." + std::to_string(::getpid()) + "-abcdef.mkv";
+    const std::string fresh = ".new.mkv." + std::to_string(gone) + "-abcdef.mkv";
+    const std::string notOurs = ".holiday.mkv";
+    for (const std::string& name : {leftOver, running, fresh, notOurs}) writeWholeFile(root.file(name), "x");
+    const std::time_t twoHoursAgo = std::time(nullptr) - 7200;
+    for (const std::string& name : {leftOver, running, notOurs}) {
+        const timespec times[2] = {{twoHoursAgo, 0}, {twoHoursAgo, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, root.file(name).c_str(), times, 0), 0);
+    }
+    ASSERT_EQ(recordIntro(shortRecording(root.file("out.mkv"))), 0);
+    std::vector<std::string> expected = {fresh, running, notOurs, "out.mkv"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(root.names(), expected);
 }
 
 // Through the recorder as its own program, on a filesystem of the test's own (a tmpfs in a
@@ -134,41 +196,56 @@ INSTANTIATE_TEST_SUITE_P(Table, UnwritableFilesystem,
                                            FilesystemCase{"ReadOnly", "size=1m", true, "Read-only file system"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A stop signal while frames are being written.
+// A stop signal while frames are being written. A first one ends the file with the last whole
+// frame (replacing an old file only then); a second one, before the recording has finished,
+// leaves no file and the old one as it was.
 struct SignalCase {
     const char* name;
+    const char* file;
     int signal;
     bool oldFile;
-    int times;  // 2: the second arrives before the recording looks at the first
+    // Pending together with the first, so it arrives before the recording has finished. Another
+    // signal than the first, which would merge with it.
+    int secondSignal;
 };
 
 void PrintTo(const SignalCase& signalCase, std::ostream* out) { *out << signalCase.name; }
 
 class StoppedRecording : public ::testing::TestWithParam<SignalCase> {};
 
-bool hasTemporary(const RecordingFolder& folder) {
-    for (const std::string& name : folder.names())
-        if (name.rfind(".out.mkv.", 0) == 0) return true;
-    return false;
+// The size of the recording's hidden temporary file, or -1 while there is none.
+long long temporarySize(const RecordingFolder& folder, const std::string& name) {
+    for (const std::string& entry : folder.names())
+        if (entry.rfind("." + name + ".", 0) == 0) return (long long)readWholeFile(folder.file(entry)).size();
+    return -1;
 }
 
-TEST_P(StoppedRecording, RemovesItsTemporaryAndExitsWithTheSignal) {
+TEST_P(StoppedRecording, KeepsWhatWasRecordedUntilASecondSignal) {
     RecordingFolder folder;
-    const std::string file = folder.file("out.mkv");
+    const std::string name = GetParam().file, file = folder.file(name);
     if (GetParam().oldFile) writeWholeFile(file, "old");
     std::string program = INTRO_PROGRAM, secondsOption = "--seconds", seconds = "120", captureOption = "--capture";
     char* arguments[] = {program.data(), secondsOption.data(), seconds.data(), captureOption.data(),
                          const_cast<char*>(file.c_str()), nullptr};
+    posix_spawn_file_actions_t output;
+    posix_spawn_file_actions_init(&output);
+    const RecordingFolder scratch;
+    const std::string errors = scratch.file("err");
+    posix_spawn_file_actions_addopen(&output, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
-    ASSERT_EQ(::posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ), 0);
+    ASSERT_EQ(::posix_spawn(&child, program.c_str(), &output, nullptr, arguments, environ), 0);
+    posix_spawn_file_actions_destroy(&output);
 
-    // Wait until frames are being written, then stop it; the guard ends the child either way.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!hasTemporary(folder) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(hasTemporary(folder)) << "the recording never started";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    for (int i = 0; i < GetParam().times; ++i) ::kill(child, GetParam().signal);
+    // Wait until some frames are in the file, then stop it; the guard ends the child either way.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (temporarySize(folder, name) < 300000 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(temporarySize(folder, name), 300000) << "the recording never got going";
+    // Held stopped meanwhile, so that both are pending together however the machine is loaded.
+    ::kill(child, SIGSTOP);
+    ::kill(child, GetParam().signal);
+    if (GetParam().secondSignal) ::kill(child, GetParam().secondSignal);
+    ::kill(child, SIGCONT);
     int status = 0;
     while (::waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -178,20 +255,43 @@ TEST_P(StoppedRecording, RemovesItsTemporaryAndExitsWithTheSignal) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    const std::string message = readWholeFile(errors);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal, cleanup skipped";
-    EXPECT_EQ(WEXITSTATUS(status), 128 + GetParam().signal);
-    if (GetParam().oldFile) {
-        EXPECT_EQ(readWholeFile(file), "old");
-        EXPECT_EQ(folder.names(), std::vector<std::string>{"out.mkv"});
+    const bool aborted = GetParam().secondSignal != 0;
+    if (aborted) {
+        // Two threads may take the two at once: either may count as the second.
+        const int code = WEXITSTATUS(status);
+        EXPECT_TRUE(code == 128 + GetParam().signal || code == 128 + GetParam().secondSignal) << code << ": " << message;
     } else {
-        EXPECT_TRUE(folder.names().empty());
+        EXPECT_EQ(WEXITSTATUS(status), 128 + GetParam().signal) << message;
     }
+    const std::vector<std::string> left = aborted && !GetParam().oldFile ? std::vector<std::string>{}
+                                                                         : std::vector<std::string>{name};
+    EXPECT_EQ(folder.names(), left) << message;
+    if (aborted) {
+        if (GetParam().oldFile) {
+            EXPECT_TRUE(readWholeFile(file) == "old");
+        }
+        return;
+    }
+    EXPECT_NE(message.find("morvenhal: recorded " + file + ": "), std::string::npos) << message;
+    EXPECT_NE(message.find(strsignal(GetParam().signal)), std::string::npos) << message;
+    // Playable to its end without a decoding error, the sound as long as the picture.
+    EXPECT_EQ(runShell("ffmpeg -v error -xerror -i " + file + " -f null - 2>&1; echo exit=$?"), "exit=0\n");
+    const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_NONE, false);
+    ASSERT_EQ(decoded.error, "");
+    EXPECT_GT(decoded.frameCount, 0);
+    EXPECT_LT(decoded.frameCount, 120 * 60);
+    // An .mp4 gives the sound's length in its edit list, in whole ms of the movie's time scale.
+    const double tolerance = std::string(GetParam().file).find(".mp4") != std::string::npos ? 44.1 : 0.0;
+    EXPECT_NEAR(double(decoded.sampleFrames), double(decoded.frameCount * 735), tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StoppedRecording,
-                         ::testing::Values(SignalCase{"InterruptOverAnOldFile", SIGINT, true, 1},
-                                           SignalCase{"TerminateWithNoFileBefore", SIGTERM, false, 1},
-                                           SignalCase{"TwoInterruptsOverAnOldFile", SIGINT, true, 2}),
+                         ::testing::Values(SignalCase{"InterruptOverAnOldFile", "out.mkv", SIGINT, true, 0},
+                                           SignalCase{"TerminateWithNoFileBefore", "out.mp4", SIGTERM, false, 0},
+                                           SignalCase{"TwoOverAnOldFile", "out.mkv", SIGINT, true, SIGTERM},
+                                           SignalCase{"TwoWithNoFileBefore", "out.mp4", SIGINT, false, SIGTERM}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -112,6 +112,8 @@ DecodedFile decodeFile(const std::string& path, AVPixelFormat keepFramesAs, bool
     }
     const AVStream* pictureStream = format->streams[video.streamIndex];
     out.videoCodec = video.codec->codec->name;
+    for (const AVDictionaryEntry* tag = nullptr; (tag = av_dict_get(format->metadata, "", tag, AV_DICT_IGNORE_SUFFIX));)
+        out.tags[tag->key] = tag->value;
     out.width = video.codec->width;
     out.height = video.codec->height;
     out.frameRateNum = pictureStream->avg_frame_rate.num;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ extern "C" {
 
 struct DecodedFile {
     std::string error;  // empty when the file was read to its end
+    std::map<std::string, std::string> tags;  // the container's, keys as libavformat gives them
     // The picture stream.
     std::string videoCodec;  // libavcodec's name
     int width = 0, height = 0;

@@ -7,10 +7,14 @@
 #include "tests/capture/reference_frames.h"
 
 #include "platform/process/resources.h"
+#include "sound/intro_sound.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <strings.h>
 
 namespace {
 
@@ -71,6 +75,46 @@ TEST_P(RecordedStreams, HoldPictureAndSoundOfTheAskedLength) {
     // Picture and sound start together, to the container's millisecond.
     EXPECT_NEAR(decoded.firstPictureSeconds, 0.0, 0.0005);
     EXPECT_NEAR(decoded.firstSoundSeconds, 0.0, 0.0005);
+    // What the file is, in the container's own tags (Matroska's names are upper case).
+    const auto tag = [&](const char* key) {
+        for (const auto& [name, value] : decoded.tags)
+            if (strcasecmp(name.c_str(), key) == 0) return value;
+        return std::string("(none)");
+    };
+    EXPECT_EQ(tag("title"), "Morvenhal tIK - 2004");
+    EXPECT_EQ(tag("date"), "2004");
+    EXPECT_EQ(tag("encoder").rfind("morvenhal ", 0), 0u) << tag("encoder");
+}
+
+// The top-level boxes of an .mp4 file, in order.
+std::vector<std::string> topLevelBoxes(const std::string& bytes) {
+    std::vector<std::string> boxes;
+    for (std::size_t at = 0; at + 8 <= bytes.size();) {
+        const auto byte = [&](std::size_t i) { return std::uint64_t(std::uint8_t(bytes[at + i])); };
+        std::uint64_t size = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        boxes.push_back(bytes.substr(at + 4, 4));
+        if (size == 1 && at + 16 <= bytes.size()) {  // a 64-bit size follows the type
+            size = 0;
+            for (std::size_t i = 8; i < 16; ++i) size = size << 8 | byte(i);
+        }
+        if (size < 8) break;  // 0: to the end of the file
+        at += size;
+    }
+    return boxes;
+}
+
+// An .mp4 that plays while it downloads: its index (moov) before its media (mdat).
+TEST(RecordedMp4, HasItsIndexBeforeItsMedia) {
+    RecordingFolder folder;
+    const std::string file = folder.file("fast.mp4");
+    ASSERT_EQ(recordIntro(settings(file, 20, 2.0, 160, 120)), 0);
+    const std::vector<std::string> boxes = topLevelBoxes(readWholeFile(file));
+    const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
+    const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
+    ASSERT_NE(moov, boxes.end());
+    ASSERT_NE(mdat, boxes.end());
+    EXPECT_LT(moov - boxes.begin(), mdat - boxes.begin());
+    EXPECT_EQ(decodeFile(file, AV_PIX_FMT_NONE, false).frameCount, 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, RecordedStreams,
@@ -151,22 +195,28 @@ TEST(RecordedMkv, TwoRecordingsAreByteIdentical) {
     EXPECT_TRUE(first == readWholeFile(folder.file("second.mkv")));
 }
 
-// Rates that do not divide 44,100 still give seconds x 44,100 sample frames over the file.
+// At every rate, those that do not divide 44,100 too, the FLAC track is seconds x 44,100 sample
+// frames of libmikmod's own rendering, sample for sample.
 class FrameRateSound : public ::testing::TestWithParam<int> {};
 
-TEST_P(FrameRateSound, KeepsTheExactSampleCount) {
+TEST_P(FrameRateSound, IsLibmikmodsRenderingWithTheExactSampleCount) {
     RecordingFolder folder;
     const int fps = GetParam();
     const std::string file = folder.file("rate.mkv");
-    ASSERT_EQ(recordIntro(settings(file, fps, 1.5, 64, 48)), 0);
-    const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_NONE, false);
+    ASSERT_EQ(recordIntro(settings(file, fps, 10.0, 64, 48)), 0);
+    const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_NONE, true);
     ASSERT_EQ(decoded.error, "");
-    EXPECT_EQ(decoded.frameCount, std::llround(1.5 * fps));
-    EXPECT_EQ(decoded.sampleFrames, 66150);
+    EXPECT_EQ(decoded.frameCount, 10 * fps);
+    EXPECT_EQ(decoded.sampleFrames, 441000);
     EXPECT_NEAR(double(decoded.sampleFrames) / 44100.0, decoded.pictureSeconds, 1.0 / 44100.0);
+    const std::vector<std::int16_t> mixed = moduleSound(441000);
+    ASSERT_EQ(decoded.samples.size(), mixed.size());
+    std::size_t firstDifference = 0;
+    while (firstDifference < mixed.size() && decoded.samples[firstDifference] == mixed[firstDifference]) ++firstDifference;
+    EXPECT_EQ(firstDifference, mixed.size()) << "the sound differs from sample " << firstDifference;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, FrameRateSound, ::testing::Values(24, 30, 50, 60, 144));
+INSTANTIATE_TEST_SUITE_P(Rates, FrameRateSound, ::testing::Values(24, 30, 50, 60, 144, 240));
 
 }  // namespace
 
@@ -174,17 +224,56 @@ namespace {
 
 // Our song is 14 positions of 64 rows at 120 ms, 107.52 s, and its last row jumps back to the
 // start; without a length the recording ends with the last frame wholly before that, at 10 fps
-// frame 1,074 (107.4 to 107.5 s).
-TEST(RecordedSong, WithoutALengthEndsWhereTheSongWrapsToItsStart) {
+// frame 1,074 (107.4 to 107.5 s). Over its last second it fades out as --once does: each
+// frame darkened to the level of its time, the sound falling sample by sample to silence.
+TEST(RecordedSong, WithoutALengthEndsWhereTheSongWrapsToItsStartFadingOut) {
     RecordingFolder folder;
     const std::string file = folder.file("song.mkv");
     CaptureSettings song = settings(file, 10, 0, 64, 48);
     song.seconds.reset();
     ASSERT_EQ(recordIntro(song), 0);
-    const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_NONE, false);
+    const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_BGR0, true);
     ASSERT_EQ(decoded.error, "");
-    EXPECT_EQ(decoded.frameCount, 1075);
-    EXPECT_EQ(decoded.sampleFrames, 1075LL * 4410);
+    ASSERT_EQ(decoded.frameCount, 1075);
+    ASSERT_EQ(decoded.sampleFrames, 1075LL * 4410);
+
+    const auto reference = renderReferenceFrames(64, 48, 10, 1075);
+    ASSERT_EQ(reference.size(), 1075u);
+    for (std::size_t k = 1060; k < 1075; ++k) {  // the fade starts at 106.52 s, frame 1,066
+        const double level = introSound::fadeOutLevel(std::uint32_t(k * 100));
+        std::size_t off = 0;
+        for (std::size_t i = 0; i < reference[k].size(); ++i)
+            if (i % 4 != 3 && std::abs(decoded.frames[k][i] - reference[k][i] * level) > 1.0) ++off;
+        EXPECT_EQ(off, 0u) << "frame " << k << " at level " << level;
+    }
+
+    const std::vector<std::int16_t> mixed = moduleSound(1075 * 4410);
+    const std::size_t fadeStart = 4741632 - 44100;  // sample frames: 107.52 s less one second
+    for (std::size_t i = 0; i < mixed.size(); ++i) {
+        const std::size_t frame = i / 2;
+        const double level = frame < fadeStart ? 1.0 : double(4741632 - frame) / 44100.0;
+        ASSERT_EQ(decoded.samples[i], std::lround(mixed[i] * level)) << "sample frame " << frame;
+    }
+}
+
+// A recording from 30 s is the same stretch of one from 0, frame for frame and sample for sample.
+TEST(RecordedMkv, FromAStartTimeEqualsTheSameStretchOfARecordingFromZero) {
+    RecordingFolder folder;
+    ASSERT_EQ(recordIntro(settings(folder.file("whole.mkv"), 30, 31.0, 64, 48)), 0);
+    CaptureSettings later = settings(folder.file("later.mkv"), 30, 1.0, 64, 48);
+    later.start = 30.0;
+    ASSERT_EQ(recordIntro(later), 0);
+    const DecodedFile whole = decodeFile(folder.file("whole.mkv"), AV_PIX_FMT_BGR0, true);
+    const DecodedFile part = decodeFile(folder.file("later.mkv"), AV_PIX_FMT_BGR0, true);
+    ASSERT_EQ(whole.error, "");
+    ASSERT_EQ(part.error, "");
+    ASSERT_EQ(whole.frames.size(), 930u);
+    ASSERT_EQ(part.frames.size(), 30u);
+    for (std::size_t k = 0; k < 30; ++k) EXPECT_TRUE(part.frames[k] == whole.frames[900 + k]) << "frame " << k;
+    ASSERT_EQ(part.samples.size(), 44100u * 2);
+    EXPECT_TRUE(std::equal(part.samples.begin(), part.samples.end(), whole.samples.end() - 44100 * 2));
+    // And it is not the start of the song: the stretch from 0 looks and sounds otherwise.
+    EXPECT_FALSE(part.frames[0] == whole.frames[0]);
 }
 
 }  // namespace

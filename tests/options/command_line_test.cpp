@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{{"--capture", "c.mkv", "--start", "30", "--seconds", ".5"}, Action::Capture, {},
                      recording("c.mkv", 60, 30, 0.5, 640, 480)},
         AcceptedCase{{"--capture", "c.mkv", "--start=2.25"}, Action::Capture, {}, recording("c.mkv", 60, 2.25, {}, 640, 480)},
+        AcceptedCase{{"--capture", "c.mkv", "--start", "200", "--seconds", "5"}, Action::Capture, {},
+                     recording("c.mkv", 60, 200, 5.0, 640, 480)},  // past the first pass, with a length
         AcceptedCase{{"--help"}, Action::ShowHelp, {}, {}},
         AcceptedCase{{"--fullscreen", "--help"}, Action::ShowHelp, live(true), {}},
         AcceptedCase{{"--version"}, Action::ShowVersion, {}, {}}),
@@ -175,7 +177,7 @@ TEST(CommandLineTexts, HelpNamesEveryOptionAndVersionTheRelease) {
     const std::string help = helpText();
     for (const char* option : {"--fullscreen", "--once", "--mute", "--capture FILE", "--fps N", "--start S",
                                "--seconds S", "--size WxH", "F11", "Alt+Enter", "--help",
-                               "--version", "SDL_AUDIODRIVER", "SDL_VIDEODRIVER", "Exit status"})
+                               "--version", "SDL_AUDIODRIVER", "SDL_VIDEODRIVER", "LP_NUM_THREADS", "Exit status"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_EQ(versionText(), std::string("morvenhal ") + MORVENHAL_VERSION + "\n");
 }
