@@ -23,6 +23,7 @@ int runIntro(const IntroSettings& settings, const FrameDrawer& drawFrame) {
                      introSound::musicVoices, introSound::sfxVoices, introSound::bufferFragments)) {
         // The window is left to the end of the process.
         std::fprintf(stderr, "Could not initialize sound, reason: %s\n", MikMod_strerror(Sound_GetError()));
+        Sound_ReportOutputFailure();
         return 1;
     }
     // Without the module the intro runs silent.

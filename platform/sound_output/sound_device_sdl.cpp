@@ -10,12 +10,19 @@
 //
 // Lifetime: the device object is never destroyed, and the output is closed (SDL's audio thread
 // joined) by an exit handler registered when it opens, so no exit path frees the ring under the
-// callback.
+// callback. A thread held in a stalled sound server is not waited for: the output is halted
+// instead and the thread ends with the process.
+//
+// A sound server that goes away takes the output with it. SDL's audio thread then goes on
+// playing the ring into nothing at the output's pace, so the song keeps to the intro clock, and
+// the output is reopened about once a second until a server answers again.
 #include "platform/sound_output/sdl_audio_output.h"
 #include "platform/sound_output/sound_device.h"
 #include "platform/sound_output/sound_ring.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -33,6 +40,11 @@ constexpr SoundBufferHandle theStreamBuffer = 2;
 constexpr std::uint16_t deviceBufferFrames = 1024;
 // The output opens at the intro's format; a primary buffer set to another one reopens it.
 constexpr WaveFormat firstFormat = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
+// How long the exit waits for SDL's audio thread to come round to the callback: it does every
+// 23 ms while its server plays, and never while the server is stalled.
+constexpr std::chrono::milliseconds exitWait{300};
+// Between two tries to reopen a lost output.
+constexpr std::chrono::seconds reopenInterval{1};
 
 bool sameFormat(const WaveFormat& a, const WaveFormat& b) {
     return a.formatTag == b.formatTag && a.channels == b.channels && a.samplesPerSec == b.samplesPerSec &&
@@ -118,9 +130,11 @@ public:
         return setPlaying(buffer, false);
     }
 
+    // The driver reads the cursor on every update: the place to notice a lost output.
     bool getCurrentPosition(SoundBufferHandle buffer, std::uint32_t& playCursor,
                             std::uint32_t& writeCursor) override {
         if (buffer != theStreamBuffer || !ring) return false;
+        keepOutputAlive();
         const std::lock_guard<std::mutex> guard(ringMutex);
         playCursor = ring->sound.playCursor();
         // SDL has already taken every byte before the play cursor, so writing may start there.
@@ -176,8 +190,10 @@ public:
         open = false;
     }
 
-    // Joins SDL's audio thread; the callback is not running after this.
-    void closeOutput() { output.close(); }
+    // Joins SDL's audio thread unless it is held in a stalled server; whether it was joined.
+    bool closeOutputBeforeExit() { return output.closeWithin(exitWait); }
+
+    const std::string& outputFailure() const { return output.failure(); }
 
     // Closes the output and ends SDL's audio subsystem, with no device open.
     void endOutput() {
@@ -212,6 +228,24 @@ private:
         return true;
     }
 
+    // Says once that the output was lost, tries to reopen it once a second, and says when it is
+    // back. The ring plays on from its cursor: what was played while lost is not played again.
+    void keepOutputAlive() {
+        const auto now = std::chrono::steady_clock::now();
+        if (!outputLost) {
+            if (!output.lost()) return;
+            std::fputs("Lost the sound output; trying to reopen it every second\n", stderr);
+            outputLost = true;
+            lastTry = now;
+            return;
+        }
+        if (now - lastTry < reopenInterval) return;
+        lastTry = now;
+        if (!output.reopen()) return;
+        std::fputs("The sound output is back\n", stderr);
+        outputLost = false;
+    }
+
     bool setPlaying(SoundBufferHandle buffer, bool playing) {
         if (buffer != theStreamBuffer || !ring) return false;
         const std::lock_guard<std::mutex> guard(ringMutex);
@@ -226,6 +260,8 @@ private:
     bool locked = false;
     std::uint32_t lockedOffset = 0;
     SdlAudioOutput output;
+    bool outputLost = false;  // said to be lost and not back yet
+    std::chrono::steady_clock::time_point lastTry{};
 
     std::mutex ringMutex;
     std::uint8_t silence = 0;    // the output's silent byte, for the callback
@@ -237,7 +273,10 @@ SdlSoundDevice& sdlSoundDevice() {
     return *device;
 }
 
-void closeOutputAtExit() { sdlSoundDevice().closeOutput(); }
+// A thread left running is halted: it then reads nothing that the rest of the exit frees.
+void closeOutputAtExit() {
+    if (!sdlSoundDevice().closeOutputBeforeExit()) haltSoundOutput();
+}
 
 SoundDevice* installed = nullptr;
 
@@ -247,6 +286,8 @@ SoundDevice& soundDevice() { return installed ? *installed : sdlSoundDevice(); }
 void installSoundDevice(SoundDevice* device) { installed = device; }
 
 void closeSoundOutput() { sdlSoundDevice().endOutput(); }
+
+std::string soundOutputFailure() { return sdlSoundDevice().outputFailure(); }
 
 void haltSoundOutput() noexcept {
     halted.store(true);
