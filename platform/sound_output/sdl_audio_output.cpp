@@ -24,7 +24,7 @@ std::string driversTried() {
 void SdlAudioOutput::run(void* self, std::uint8_t* out, int length) {
     auto& output = *static_cast<SdlAudioOutput*>(self);
     output.callback(output.userdata, out, length);
-    output.calls.fetch_add(1);
+    output.taken.fetch_add(std::uint64_t(length));
 }
 
 bool SdlAudioOutput::open(const WaveFormat& format, std::uint16_t framesPerCallback, Callback callback,
@@ -72,9 +72,12 @@ void SdlAudioOutput::pause(bool paused) {
 
 bool SdlAudioOutput::lost() const { return device && SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED; }
 
-bool SdlAudioOutput::reopen() {
+void SdlAudioOutput::letGo() {
     if (device) SDL_CloseAudioDevice(device);
     device = 0;
+}
+
+bool SdlAudioOutput::reopen() {
     if (SDL_AudioInit(driver.c_str()) != 0 || !openDevice()) return false;
     pause(false);
     return true;
@@ -90,9 +93,9 @@ bool SdlAudioOutput::closeWithin(std::chrono::milliseconds bound) {
     if (!device) return true;
     // A paused output is not called back at all.
     pause(false);
-    const std::uint32_t before = calls.load();
+    const std::uint64_t before = taken.load();
     const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (calls.load() == before) {
+    while (taken.load() == before) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

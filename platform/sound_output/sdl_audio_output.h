@@ -25,12 +25,14 @@ public:
     // The driver tried and SDL's reason, after an open that failed.
     const std::string& failure() const { return failureText; }
 
-    // SDL has given the open output up: its sound server went away. SDL's audio thread goes on
-    // calling the callback at the output's pace, so the sound keeps time while it is lost.
+    // SDL has given the open output up: its sound server went away.
     bool lost() const;
-    // A lost output closed, the driver it came from started again (SDL never reconnects a
-    // driver that lost its server) and the output opened at the same format and callback,
-    // playing; false when the server is not back yet.
+    // Bytes the callback has handed SDL so far, over every output opened here.
+    std::uint64_t bytesTaken() const { return taken.load(); }
+    // Closes a lost output, keeping its format, callback and driver for reopen.
+    void letGo();
+    // After letGo: the driver started again (SDL never reconnects a driver that lost its
+    // server) and the output opened as before, unpaused; false when no server answers yet.
     bool reopen();
 
     // Joins SDL's audio thread: the callback is not running when this returns.
@@ -55,7 +57,7 @@ private:
     void* userdata = nullptr;
     std::uint8_t silentByte = 0;
     std::string failureText;
-    std::atomic<std::uint32_t> calls{0};  // callbacks run, counted on SDL's audio thread
+    std::atomic<std::uint64_t> taken{0};  // counted on SDL's audio thread
 };
 
 }  // namespace platform

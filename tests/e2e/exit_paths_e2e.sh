@@ -151,6 +151,17 @@ x-server-stopped)
   expect_end 143 ""
   [ "$took" -lt 1000 ] || fail "ended $took ms after the signal"
   ;;
+sound-server-gone)
+  # The server dies and never comes back: one line says so, the intro runs on silent and ends
+  # as ever.
+  start_xvfb; start_pulse; start_intro_on_pulse; running_for 1
+  kill -KILL "$PULSE_PID"
+  running_for 2.5
+  xdotool mousemove --sync 320 240 keydown Escape
+  wait_for_exit 2
+  expect_end 0 "Lost the sound output; trying to reopen it every second"
+  [ "$(wc -l <"$WORK_DIR/stderr")" -eq 1 ] || fail "more than the one line on stderr"
+  ;;
 module-missing)
   start_xvfb
   INTRO=$WITHOUT_MODULE

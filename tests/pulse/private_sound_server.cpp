@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,9 +13,13 @@
 namespace pulsetest {
 namespace {
 
-// Only the native protocol on our own socket; the sink comes through pactl, as for PipeWire.
-// Anyone who can reach the socket may play: the folder it lies in is the owner's alone.
-constexpr const char* pulseAudioScript = "load-module module-native-protocol-unix auth-anonymous=1 socket=";
+// The null sink and the native protocol on our own socket. Anyone who can reach the socket may
+// play: the folder it lies in is the owner's alone. The sink comes first: a client that meets PulseAudio without a default sink crashes inside
+// SDL 2.26 (it compares the server's missing default sink name), and a restarted server takes
+// clients as soon as its socket is there.
+constexpr const char* pulseAudioScript =
+    "load-module module-null-sink sink_name=intro rate=44100 channels=2 format=s16le\n"
+    "load-module module-native-protocol-unix auth-anonymous=1 socket=";
 
 // PipeWire, its session manager (which keeps the default sink and links a new stream to it)
 // and its PulseAudio server, on one private D-Bus session bus that dbus-run-session ends with
@@ -51,8 +57,26 @@ void writeAll(const std::string& path, const std::string& text) { std::ofstream(
 PrivateSoundServer::PrivateSoundServer(ServerKind kind, const std::string& folder)
     : folder_(folder),
       runtime_(folder + "/runtime"),
-      socket_(runtime_ + "/native") {
+      socket_(runtime_ + "/native"),
+      kind_(kind) {
     mkdir(runtime_.c_str(), 0700);
+    start();
+}
+
+void PrivateSoundServer::crash() {
+    server_->kill(SIGKILL);
+    server_->waitForExit(10);
+}
+
+bool PrivateSoundServer::restart() {
+    // The start script waits for PipeWire's socket, which must then be the new server's.
+    std::filesystem::remove(runtime_ + "/pipewire-0");
+    failure.clear();
+    start();
+    return ready();
+}
+
+void PrivateSoundServer::start() {
     Launch launch;
     // Nothing of the user's session may reach the server: no display, bus, config or state of theirs.
     launch.environment = {"HOME=" + folder_,
@@ -68,7 +92,7 @@ PrivateSoundServer::PrivateSoundServer(ServerKind kind, const std::string& folde
                           "PIPEWIRE_REMOTE=",
                           "PIPEWIRE_RUNTIME_DIR="};
     launch.stderrPath = folder_ + "/server.log";
-    if (kind == ServerKind::PulseAudio) {
+    if (kind_ == ServerKind::PulseAudio) {
         writeAll(folder_ + "/server.pa", std::string(pulseAudioScript) + socket_ + "\n");
         launch.argv = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--log-target=stderr",
                        "-F", folder_ + "/server.pa"};
@@ -86,7 +110,7 @@ PrivateSoundServer::PrivateSoundServer(ServerKind kind, const std::string& folde
     // pipewire-pulse answers before WirePlumber has made the "default" metadata that
     // set-default-sink writes to, and without it nothing would link a stream to the sink;
     // WirePlumber's first choice of a default sink shows that it is there.
-    if (kind == ServerKind::PipeWire && !waitFor([this] {
+    if (kind_ == ServerKind::PipeWire && !waitFor([this] {
             const std::string sink = defaultSink();
             return !sink.empty() && sink != noDefaultSink;
         })) {
@@ -134,7 +158,7 @@ std::string PrivateSoundServer::defaultSink() {
 }
 
 void PrivateSoundServer::addNullSink() {
-    if (!pactl({"load-module", "module-null-sink", "sink_name=intro", "rate=44100", "channels=2", "format=s16le"})) {
+    if (kind_ == ServerKind::PipeWire && !pactl({"load-module", "module-null-sink", "sink_name=intro", "rate=44100", "channels=2", "format=s16le"})) {
         failure = "the null sink could not be loaded:\n" + log();
         return;
     }
