@@ -225,6 +225,7 @@ private:
         if (!output.open(format, deviceBufferFrames, playRing, this)) return false;
         static const bool closesAtExit = std::atexit(closeOutputAtExit) == 0;
         (void)closesAtExit;
+        outputState = OutputState::Playing;
         const std::lock_guard<std::mutex> guard(ringMutex);
         silence = output.silence();
         return true;

@@ -94,7 +94,22 @@ struct ServerCase {
 // Names the case in test listings, rather than its bytes.
 void PrintTo(const ServerCase& c, std::ostream* out) { *out << c.name; }
 
-class DesktopSound : public ::testing::TestWithParam<ServerCase> {};
+// A private sound server of the case's kind and a private X display.
+class DesktopSound : public ::testing::TestWithParam<ServerCase> {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(folder.path.empty());
+        std::filesystem::create_directory(folder.path + "/server");
+        server = std::make_unique<PrivateSoundServer>(GetParam().kind, folder.path + "/server");
+        ASSERT_TRUE(server->ready()) << server->failure;
+        std::cout << "sound server: " << server->serverName << "\n";
+        ASSERT_TRUE(display.running());
+    }
+
+    Folder folder;
+    std::unique_ptr<PrivateSoundServer> server;
+    testsupport::XvfbDisplay display;
+};
 
 using Clock = std::chrono::steady_clock;
 
@@ -121,18 +136,10 @@ bool recordedUpTo(MonitorRecording& recording, std::size_t frames, SpawnedProces
 }
 
 TEST_P(DesktopSound, TheSinkPlaysTheModuleSoonAfterTheWindowAppearsAndWithoutAGap) {
-    Folder folder;
-    ASSERT_FALSE(folder.path.empty());
-    std::filesystem::create_directory(folder.path + "/server");
-    PrivateSoundServer server(GetParam().kind, folder.path + "/server");
-    ASSERT_TRUE(server.ready()) << server.failure;
-    std::cout << "sound server: " << server.serverName << "\n";
-    testsupport::XvfbDisplay display;
-    ASSERT_TRUE(display.running());
 
-    MonitorRecording recording(server.clientEnvironment(), folder.path + "/monitor.raw");
+    MonitorRecording recording(server->clientEnvironment(), folder.path + "/monitor.raw");
     ASSERT_TRUE(recording.flowing(20)) << recording.errors();
-    std::vector<std::string> environment = server.clientEnvironment();
+    std::vector<std::string> environment = server->clientEnvironment();
     environment.insert(environment.end(), {"DISPLAY=" + display.name, "SDL_AUDIODRIVER=pulseaudio"});
     SpawnedProcess intro({{INTRO}, environment, folder.path + "/stdout", folder.path + "/stderr"});
     ASSERT_TRUE(windowShown(display.name, folder.path + "/window", 30)) << readAll(folder.path + "/stderr");
@@ -193,18 +200,11 @@ constexpr double lateAtMost = 0.5; // s; a replay from where the sound was lost 
 constexpr std::size_t windowsAfterReturn = 50;
 
 TEST_P(DesktopSound, AfterTheServerCrashedAndCameBackTheMusicPlaysOnAtTheIntroClock) {
-    Folder folder;
-    ASSERT_FALSE(folder.path.empty());
-    std::filesystem::create_directory(folder.path + "/server");
-    PrivateSoundServer server(GetParam().kind, folder.path + "/server");
-    ASSERT_TRUE(server.ready()) << server.failure;
-    testsupport::XvfbDisplay display;
-    ASSERT_TRUE(display.running());
     const std::string stderrPath = folder.path + "/stderr";
 
-    auto before = std::make_unique<MonitorRecording>(server.clientEnvironment(), folder.path + "/before.raw");
+    auto before = std::make_unique<MonitorRecording>(server->clientEnvironment(), folder.path + "/before.raw");
     ASSERT_TRUE(before->flowing(20)) << before->errors();
-    std::vector<std::string> environment = server.clientEnvironment();
+    std::vector<std::string> environment = server->clientEnvironment();
     environment.insert(environment.end(), {"DISPLAY=" + display.name, "SDL_AUDIODRIVER=pulseaudio"});
     SpawnedProcess intro({{INTRO}, environment, folder.path + "/stdout", stderrPath});
     ASSERT_TRUE(windowShown(display.name, folder.path + "/window", 30)) << readAll(stderrPath);
@@ -215,13 +215,13 @@ TEST_P(DesktopSound, AfterTheServerCrashedAndCameBackTheMusicPlaysOnAtTheIntroCl
     // The frame the recording had reached when the server went: the clock of the first recording.
     const Clock::time_point crashed = Clock::now();
     const std::size_t crashFrame = before->frames();
-    server.crash();
+    server->crash();
     const StereoPcm playedBefore = before->finish();
     ASSERT_TRUE(saidWithin(stderrPath, lostLine, intro, 10)) << readAll(stderrPath);
 
     std::this_thread::sleep_for(std::chrono::duration<double>(serverAway - secondsBetween(crashed, Clock::now())));
-    ASSERT_TRUE(server.restart()) << server.failure;
-    MonitorRecording after(server.clientEnvironment(), folder.path + "/after.raw");
+    ASSERT_TRUE(server->restart()) << server->failure;
+    MonitorRecording after(server->clientEnvironment(), folder.path + "/after.raw");
     ASSERT_TRUE(after.flowing(20)) << after.errors();
     ASSERT_TRUE(saidWithin(stderrPath, backLine, intro, 15)) << readAll(stderrPath);
     // Time for the new stream and the new parec to settle; from then on both keep to the wall
