@@ -111,7 +111,7 @@ sigint-held-loop)
   expect_end 130 ""
   [ "$took" -ge 850 ] || fail "ended $took ms after the signal, before the grace was over"
   ;;
-stalled-sound-escape | stalled-sound-close | stalled-sound-sigterm)
+stalled-sound-escape | stalled-sound-close | stalled-sound-sigint | stalled-sound-sigterm)
   # The sound server stops answering: SDL's audio thread waits in it, and the end must not.
   start_xvfb; start_pulse; start_intro_on_pulse; running_for 1
   kill -STOP "$PULSE_PID"
@@ -120,10 +120,10 @@ stalled-sound-escape | stalled-sound-close | stalled-sound-sigterm)
   case "$CASE" in
   *-escape) xdotool mousemove --sync 320 240 keydown Escape ;;
   *-close) "$X_TEST_TOOL" close 'Morvenhal tIK - 2004' || fail "could not send the close request" ;;
-  *-sigterm) kill -TERM "$INTRO_PID" ;;
+  *-sigint | *-sigterm) kill -"${CASE##*-sig}" "$INTRO_PID" ;;
   esac
   # The limits of the rows above with a server that answers.
-  case "$CASE" in *-sigterm) wait_for_exit 1 ;; *) wait_for_exit 2 ;; esac
+  case "$CASE" in *-sig*) wait_for_exit 1 ;; *) wait_for_exit 2 ;; esac
   took=$(( $(now_ms) - start ))
   kill -CONT "$PULSE_PID"
   expect_end 0 ""
