@@ -235,7 +235,10 @@ TEST_P(DesktopSound, AfterTheServerCrashedAndCameBackTheMusicPlaysOnAtTheIntroCl
     EXPECT_EQ(readAll(stderrPath), std::string(lostLine) + backLine);
     const StereoPcm playedAfter = after.finish();
 
-    const std::size_t reachedFrames = std::size_t((latestStart + beforeCrash + serverAway + 30) * rate);
+    // Past where the song has got to by the end of the compared windows, however long the
+    // server took to come back.
+    const std::size_t reachedFrames =
+        crashFrame + std::size_t((secondsBetween(crashed, anchored) + double(windowsAfterReturn) / 10 + 5) * rate);
     const StereoPcm expected = referenceRendering(reachedFrames);
     ASSERT_FALSE(expected.empty());
     const std::size_t expectedStart = firstLoudFrame(expected, audible);
@@ -251,6 +254,7 @@ TEST_P(DesktopSound, AfterTheServerCrashedAndCameBackTheMusicPlaysOnAtTheIntroCl
     // keep to the wall clock, which ties the crash to that point.
     const double songAtCrash = double(crashFrame) - double(musicStart) + double(expectedStart);
     const std::size_t songAtCompare = std::size_t(songAtCrash + secondsBetween(crashed, anchored) * rate);
+    std::cout << "the server was away " << secondsBetween(crashed, anchored) << " s, up to the comparison\n";
     ASSERT_LT(songAtCompare + (windowsAfterReturn + 1) * window, framesOf(expected));
 
     const std::optional<WindowMatch> resumed =
