@@ -58,6 +58,7 @@ PrivateSoundServer::PrivateSoundServer(ServerKind kind, const std::string& folde
     : folder_(folder),
       runtime_(folder + "/runtime"),
       socket_(runtime_ + "/native"),
+      startingIn_(runtime_),
       kind_(kind) {
     mkdir(runtime_.c_str(), 0700);
     start();
@@ -69,10 +70,21 @@ void PrivateSoundServer::crash() {
 }
 
 bool PrivateSoundServer::restart() {
-    // The start script waits for PipeWire's socket, which must then be the new server's.
-    std::filesystem::remove(runtime_ + "/pipewire-0");
+    // The start script waits for PipeWire's socket, and WirePlumber connects to its manager
+    // socket: both must then be the new server's.
+    for (const char* socket : {"/pipewire-0", "/pipewire-0-manager"}) std::filesystem::remove(runtime_ + socket);
+    // The new server starts on a socket of its own and takes the old one's place once it is
+    // ready: a client that reached pipewire-pulse before WirePlumber had set up its default
+    // sink sometimes held WirePlumber's linking up for 20 s ("pending linkable(s) not activated").
+    startingIn_ = runtime_ + "/next";
+    std::filesystem::remove_all(startingIn_);
+    mkdir(startingIn_.c_str(), 0700);
     failure.clear();
     start();
+    std::error_code error;
+    if (ready()) std::filesystem::rename(startingIn_ + "/native", socket_, error);
+    if (error) failure = "the new server's socket could not take the old one's place: " + error.message();
+    startingIn_ = runtime_;
     return ready();
 }
 
@@ -81,7 +93,7 @@ void PrivateSoundServer::start() {
     // Nothing of the user's session may reach the server: no display, bus, config or state of theirs.
     launch.environment = {"HOME=" + folder_,
                           "XDG_RUNTIME_DIR=" + runtime_,
-                          "PULSE_RUNTIME_PATH=" + runtime_,
+                          "PULSE_RUNTIME_PATH=" + startingIn_,
                           "XDG_CONFIG_HOME=" + folder_ + "/config",
                           "XDG_STATE_HOME=" + folder_ + "/state",
                           "LOGS=" + folder_,
@@ -93,7 +105,7 @@ void PrivateSoundServer::start() {
                           "PIPEWIRE_RUNTIME_DIR="};
     launch.stderrPath = folder_ + "/server.log";
     if (kind_ == ServerKind::PulseAudio) {
-        writeAll(folder_ + "/server.pa", std::string(pulseAudioScript) + socket_ + "\n");
+        writeAll(folder_ + "/server.pa", std::string(pulseAudioScript) + startingIn_ + "/native\n");
         launch.argv = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--log-target=stderr",
                        "-F", folder_ + "/server.pa"};
     } else {
@@ -180,7 +192,9 @@ bool PrivateSoundServer::pactl(const std::vector<std::string>& arguments, std::s
     Launch launch;
     launch.argv = {"pactl"};
     launch.argv.insert(launch.argv.end(), arguments.begin(), arguments.end());
-    launch.environment = clientEnvironment();
+    // The server as it starts, wherever its socket is then.
+    launch.environment = {"PULSE_SERVER=unix:" + startingIn_ + "/native", "XDG_RUNTIME_DIR=" + runtime_,
+                          "PULSE_RUNTIME_PATH=" + runtime_};
     launch.stdoutPath = folder_ + "/pactl.out";
     launch.stderrPath = folder_ + "/pactl.err";
     const bool succeeded = runToEnd(launch, 10) == 0;

@@ -25,7 +25,8 @@ public:
 
     // Kills the server and all it started at once, as a crash would; its sockets stay behind.
     void crash();
-    // A new server on the same socket, with the same sink; whether it is ready.
+    // A new server on the same socket, with the same sink, reachable there once ready; whether
+    // it is ready.
     bool restart();
 
     // What a client needs to reach this server and no other.
@@ -48,7 +49,8 @@ private:
 
     std::string folder_;
     std::string runtime_;
-    std::string socket_;  // the PulseAudio-protocol socket, inside runtime_
+    std::string socket_;      // the PulseAudio-protocol socket, inside runtime_
+    std::string startingIn_;  // the folder of the socket a starting server listens on
     ServerKind kind_;
     std::unique_ptr<SpawnedProcess> server_;
 };
