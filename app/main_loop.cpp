@@ -40,6 +40,7 @@ int runIntro(const IntroSettings& settings, const FrameDrawer& drawFrame) {
                          introSound::musicVoices, introSound::sfxVoices, introSound::bufferFragments)) {
             // The window is left to the end of the process.
             std::fprintf(stderr, "Could not initialize sound, reason: %s\n", MikMod_strerror(Sound_GetError()));
+            Sound_ReportOutputFailure();
             std::fputs("morvenhal: --mute plays the intro without sound\n", stderr);
             return 1;
         }

@@ -1,11 +1,14 @@
 // libmikmod set-up and shutdown for the intro, on the main thread.
 #include "sound/sound_setup.h"
 
+#include "platform/sound_output/sound_device.h"
 #include "platform/window/window.h"
 #include "sound/ds_raw_driver.h"
 #include "sound/module_loading.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include <mikmod.h>
 
@@ -47,5 +50,10 @@ int Sound_Setup(std::uint16_t mixFreq, int stereo, int bits16, int interpolate, 
 }
 
 int Sound_GetError() { return MikMod_errno; }
+
+void Sound_ReportOutputFailure() {
+    const std::string reason = platform::soundOutputFailure();
+    if (!reason.empty()) std::fprintf(stderr, "%s\n", reason.c_str());
+}
 
 void Sound_Shutdown() { MikMod_Exit(); }

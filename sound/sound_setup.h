@@ -14,5 +14,8 @@ int Sound_Setup(std::uint16_t mixFreq, int stereo, int bits16, int interpolate, 
 std::uint16_t Sound_OutputMode(int stereo, int bits16, int interpolate);
 // The library's current error number, for MikMod_strerror.
 int Sound_GetError();
+// After a failed set-up: one line on standard error with the SDL audio driver tried and SDL's
+// reason, when the output itself could not be opened; nothing otherwise.
+void Sound_ReportOutputFailure();
 // Ends the library: it stops and closes the driver.
 void Sound_Shutdown();

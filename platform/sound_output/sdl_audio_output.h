@@ -4,7 +4,10 @@
 
 #include "platform/sound_output/sound_device.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -13,22 +16,48 @@ public:
     using Callback = void (*)(void* userdata, std::uint8_t* out, int length);
 
     // Opens the output at format, paused, with SDL taking framesPerCallback frames per call;
-    // false when SDL cannot. An open output is closed first.
+    // false when SDL cannot, and failure() says why. An open output is closed first.
     bool open(const WaveFormat& format, std::uint16_t framesPerCallback, Callback callback, void* userdata);
     bool isOpen() const { return device != 0; }
     const WaveFormat& format() const { return openFormat; }
     std::uint8_t silence() const { return silentByte; }  // the format's silent byte
     void pause(bool paused);
+    // The driver tried and SDL's reason, after an open that failed.
+    const std::string& failure() const { return failureText; }
+
+    // SDL has given the open output up: its sound server went away.
+    bool lost() const;
+    // Bytes the callback has handed SDL so far, over every output opened here.
+    std::uint64_t bytesTaken() const { return taken.load(); }
+    // Closes a lost output, keeping its format, callback and driver for reopen.
+    void letGo();
+    // After letGo: the driver started again (SDL never reconnects a driver that lost its
+    // server) and the output opened as before, unpaused; false when no server answers yet.
+    bool reopen();
+
     // Joins SDL's audio thread: the callback is not running when this returns.
     void close();
+    // As close when SDL's audio thread gets round to the callback within bound; otherwise it is
+    // held in a stalled sound server, which a close would wait for, and the output stays open.
+    // Whether it closed.
+    bool closeWithin(std::chrono::milliseconds bound);
     // close, and SDL's audio subsystem ends.
     void end();
 
 private:
+    static void run(void* self, std::uint8_t* out, int length);
+    bool openDevice();
+
     std::uint32_t device = 0;  // SDL_AudioDeviceID
     bool subsystem = false;    // SDL's audio subsystem started here
+    std::string driver;        // the SDL audio driver the output was opened with
     WaveFormat openFormat{};
+    std::uint16_t frames = 0;
+    Callback callback = nullptr;
+    void* userdata = nullptr;
     std::uint8_t silentByte = 0;
+    std::string failureText;
+    std::atomic<std::uint64_t> taken{0};  // counted on SDL's audio thread
 };
 
 }  // namespace platform

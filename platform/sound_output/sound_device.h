@@ -5,6 +5,7 @@
 #include "platform/window/window_messages.h"
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -77,9 +78,16 @@ void installSoundDevice(SoundDevice* device);
 // The SDL output is opened once, by the first createDevice, and stays open when the device is
 // released, so the driver's probing does not reopen it. It closes at exit by itself, whatever
 // ends the process (exit from any thread's handler, a return from main without shutdown), before
-// anything SDL's audio thread reads is freed. closeSoundOutput closes it earlier (tests that
+// anything SDL's audio thread reads is freed; an output held in a stalled sound server is halted
+// instead, so the exit does not wait for the server. An output whose server went away is
+// reopened about once a second, with a line on standard error when it is lost and when it is
+// back. closeSoundOutput closes it earlier (tests that
 // read a capture): main thread, with no device open.
 void closeSoundOutput();
+
+// Why the SDL output last failed to open: the SDL audio driver tried and SDL's own words; empty
+// when it has not failed.
+std::string soundOutputFailure();
 
 // Silences the output for good, for a process about to end at once (_exit after a signal or a
 // lost display). Async-signal-safe, callable from any thread, with or without an open device,

@@ -10,12 +10,21 @@
 //
 // Lifetime: the device object is never destroyed, and the output is closed (SDL's audio thread
 // joined) by an exit handler registered when it opens, so no exit path frees the ring under the
-// callback.
+// callback. A thread held in a stalled sound server is not waited for: the output is halted
+// instead and the thread ends with the process.
+//
+// A sound server that goes away takes the output with it. The output is closed and reopened
+// about once a second until a server answers again; meanwhile, and until the reopened output
+// takes sound steadily, the main thread plays the ring into nothing as far as the clock says the
+// output would have, so the song keeps to the intro clock.
 #include "platform/sound_output/sdl_audio_output.h"
 #include "platform/sound_output/sound_device.h"
 #include "platform/sound_output/sound_ring.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -33,6 +42,11 @@ constexpr SoundBufferHandle theStreamBuffer = 2;
 constexpr std::uint16_t deviceBufferFrames = 1024;
 // The output opens at the intro's format; a primary buffer set to another one reopens it.
 constexpr WaveFormat firstFormat = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
+// How long the exit waits for SDL's audio thread to come round to the callback: it does every
+// 23 ms while its server plays, and never while the server is stalled.
+constexpr std::chrono::milliseconds exitWait{300};
+// Between two tries to reopen a lost output.
+constexpr std::chrono::seconds reopenInterval{1};
 
 bool sameFormat(const WaveFormat& a, const WaveFormat& b) {
     return a.formatTag == b.formatTag && a.channels == b.channels && a.samplesPerSec == b.samplesPerSec &&
@@ -118,9 +132,11 @@ public:
         return setPlaying(buffer, false);
     }
 
+    // The driver reads the cursor on every update: the place to notice a lost output.
     bool getCurrentPosition(SoundBufferHandle buffer, std::uint32_t& playCursor,
                             std::uint32_t& writeCursor) override {
         if (buffer != theStreamBuffer || !ring) return false;
+        keepOutputAlive();
         const std::lock_guard<std::mutex> guard(ringMutex);
         playCursor = ring->sound.playCursor();
         // SDL has already taken every byte before the play cursor, so writing may start there.
@@ -176,8 +192,10 @@ public:
         open = false;
     }
 
-    // Joins SDL's audio thread; the callback is not running after this.
-    void closeOutput() { output.close(); }
+    // Joins SDL's audio thread unless it is held in a stalled server; whether it was joined.
+    bool closeOutputBeforeExit() { return output.closeWithin(exitWait); }
+
+    const std::string& outputFailure() const { return output.failure(); }
 
     // Closes the output and ends SDL's audio subsystem, with no device open.
     void endOutput() {
@@ -207,9 +225,65 @@ private:
         if (!output.open(format, deviceBufferFrames, playRing, this)) return false;
         static const bool closesAtExit = std::atexit(closeOutputAtExit) == 0;
         (void)closesAtExit;
+        outputState = OutputState::Playing;
         const std::lock_guard<std::mutex> guard(ringMutex);
         silence = output.silence();
         return true;
+    }
+
+    // Says once that the output was lost, tries to reopen it once a second, and says when it
+    // plays again. Until then the ring plays on by the clock, so that the song keeps to the intro
+    // clock: after a reopen too, as a server just back may take seconds before it asks for sound
+    // steadily. What was played while lost is never played again.
+    void keepOutputAlive() {
+        if (outputState == OutputState::Playing) {
+            if (!output.lost()) return;
+            std::fputs("Lost the sound output; trying to reopen it every second\n", stderr);
+            loseOutput();
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        keepRingToTheClock(now);
+        if (outputState == OutputState::Reopened) {
+            if (output.lost()) {
+                loseOutput();
+            } else if (output.bytesTaken() - takenAtReopen >= output.format().avgBytesPerSec) {
+                std::fputs("The sound output is back\n", stderr);
+                outputState = OutputState::Playing;
+            }
+            return;
+        }
+        if (now - lastTry < reopenInterval || !output.reopen()) return;
+        takenAtReopen = output.bytesTaken();
+        outputState = OutputState::Reopened;
+    }
+
+    void loseOutput() {
+        // SDL's audio thread played the ring until it was joined here.
+        output.letGo();
+        outputState = OutputState::Lost;
+        lastTry = keptSince = std::chrono::steady_clock::now();
+        takenAtLoss = output.bytesTaken();
+        keptBytes = 0;
+    }
+
+    // Plays the ring into nothing for what the output has not taken of the sound due since it
+    // was lost.
+    void keepRingToTheClock(std::chrono::steady_clock::time_point now) {
+        const WaveFormat& format = output.format();
+        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - keptSince).count();
+        const std::uint64_t due = std::uint64_t(elapsed) * format.samplesPerSec / 1000000 * format.blockAlign;
+        const std::uint64_t taken = output.bytesTaken() - takenAtLoss + keptBytes;
+        if (due <= taken) return;
+        keptBytes += due - taken;
+        const std::lock_guard<std::mutex> guard(ringMutex);
+        if (!ring || !ring->playing) return;
+        std::uint8_t nothing[4096];
+        for (std::uint64_t left = due - taken; left > 0;) {
+            const std::uint32_t piece = std::uint32_t(std::min<std::uint64_t>(left, sizeof nothing));
+            ring->sound.play(nothing, piece);
+            left -= piece;
+        }
     }
 
     bool setPlaying(SoundBufferHandle buffer, bool playing) {
@@ -226,6 +300,16 @@ private:
     bool locked = false;
     std::uint32_t lockedOffset = 0;
     SdlAudioOutput output;
+    enum class OutputState {
+        Playing,
+        Lost,      // closed; reopened about once a second
+        Reopened,  // open again, and not yet a second of sound taken
+    };
+    OutputState outputState = OutputState::Playing;
+    std::chrono::steady_clock::time_point lastTry{};    // the last reopen tried
+    std::chrono::steady_clock::time_point keptSince{};  // the loss: from here the ring keeps to the clock
+    std::uint64_t takenAtLoss = 0, takenAtReopen = 0;   // the output's bytesTaken then
+    std::uint64_t keptBytes = 0;                        // played into nothing since the loss
 
     std::mutex ringMutex;
     std::uint8_t silence = 0;    // the output's silent byte, for the callback
@@ -237,7 +321,10 @@ SdlSoundDevice& sdlSoundDevice() {
     return *device;
 }
 
-void closeOutputAtExit() { sdlSoundDevice().closeOutput(); }
+// A thread left running is halted: it then reads nothing that the rest of the exit frees.
+void closeOutputAtExit() {
+    if (!sdlSoundDevice().closeOutputBeforeExit()) haltSoundOutput();
+}
 
 SoundDevice* installed = nullptr;
 
@@ -247,6 +334,8 @@ SoundDevice& soundDevice() { return installed ? *installed : sdlSoundDevice(); }
 void installSoundDevice(SoundDevice* device) { installed = device; }
 
 void closeSoundOutput() { sdlSoundDevice().endOutput(); }
+
+std::string soundOutputFailure() { return sdlSoundDevice().outputFailure(); }
 
 void haltSoundOutput() noexcept {
     halted.store(true);

@@ -1,41 +1,42 @@
 // Xlib calls its I/O error handler when the server's connection breaks, and ends the process
-// itself if the handler returns; ours never returns.
-#include "platform/window/display_loss.h"
-
-#include "platform/process/stop_signals.h"
+// itself if the handler returns; ours never returns. A server going away (XWayland when its
+// compositor shuts down) may first send protocol errors for what it is taking down, which would
+// reach the previous error handler (SDL's, then Xlib's dump and exit(1)); an error while the
+// connection closes is display loss too.
+#include "platform/window/display_loss_report.h"
 
 #include <X11/Xlib.h>
 
-#include <cstring>
-#include <unistd.h>
+#include <poll.h>
 
 namespace platform {
 namespace {
 
-void writeError(const char* text) {
-    for (std::size_t left = std::strlen(text); left > 0;) {
-        const ssize_t written = write(STDERR_FILENO, text, left);
-        if (written <= 0) return;
-        text += written;
-        left -= std::size_t(written);
-    }
+// How long a protocol error waits for the server to hang up before it counts as an error.
+constexpr int hangUpWaitMs = 500;
+
+XErrorHandler previousErrorHandler = nullptr;
+
+const char* nameOf(Display* display) { return display ? DisplayString(display) : "?"; }
+
+[[noreturn]] int onConnectionLost(Display* display) { endForLostDisplay(nameOf(display)); }
+
+// The server has closed its end, or does within the wait.
+bool hangingUp(Display* display) {
+    pollfd connection{ConnectionNumber(display), POLLRDHUP, 0};
+    return poll(&connection, 1, hangUpWaitMs) > 0 && (connection.revents & (POLLRDHUP | POLLHUP | POLLERR));
 }
 
-int onConnectionLost(Display* display) {
-    // Only write(2) here: stdio's buffer may be half-written by the code Xlib interrupted.
-    writeError("Lost the connection to display ");
-    writeError(display ? DisplayString(display) : "?");
-    writeError("\n");
-    exitAtOnce(1);
+int onProtocolError(Display* display, XErrorEvent* error) {
+    if (hangingUp(display)) endForLostDisplay(nameOf(display));
+    return previousErrorHandler ? previousErrorHandler(display, error) : 0;
 }
 
 }  // namespace
 
-void watchForDisplayLoss(const char* videoDriver) {
-    if (std::strcmp(videoDriver, "x11") == 0) XSetIOErrorHandler(onConnectionLost);
+void watchX11DisplayLoss() {
+    XSetIOErrorHandler(onConnectionLost);
+    previousErrorHandler = XSetErrorHandler(onProtocolError);
 }
-
-// Xlib reports a broken connection through its handler, before any quit.
-void endAtOnceIfDisplayLost() {}
 
 }  // namespace platform

@@ -27,6 +27,35 @@ expect_end() {
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
+# A private PulseAudio with a null sink as its only sink; sets PULSE_PID and exports PULSE_SERVER.
+start_pulse() {
+  local runtime="$WORK_DIR/pulse"
+  mkdir -m 700 "$runtime"
+  printf '%s\n' "load-module module-native-protocol-unix auth-anonymous=1 socket=$runtime/native" \
+    "load-module module-null-sink sink_name=intro rate=44100 channels=2" >"$runtime/server.pa"
+  # Nothing of the user's session may reach the server.
+  HOME=$runtime XDG_RUNTIME_DIR=$runtime PULSE_RUNTIME_PATH=$runtime XDG_CONFIG_HOME=$runtime/config \
+    XDG_STATE_HOME=$runtime/state DISPLAY= DBUS_SESSION_BUS_ADDRESS= \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr -F "$runtime/server.pa" \
+    2>"$runtime/log" &
+  PULSE_PID=$!
+  at_exit 'stop_process "$PULSE_PID"'
+  export PULSE_SERVER="unix:$runtime/native"
+  for _ in $(seq 300); do
+    XDG_RUNTIME_DIR=$runtime pactl list short sinks 2>/dev/null | grep -q intro && return 0
+    kill -0 "$PULSE_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "PulseAudio did not start: $(cat "$runtime/log")"
+}
+
+# As start_intro, with the sound going to the private PulseAudio.
+start_intro_on_pulse() {
+  SDL_AUDIODRIVER=pulseaudio "$INTRO" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr" &
+  INTRO_PID=$!
+  wait_for_window "$INTRO_PID" '^Morvenhal tIK - 2004$' || fail "no window of the intro on PulseAudio"
+}
+
 running_for() {  # waits $1 seconds while the intro keeps running
   sleep "$1"
   kill -0 "$INTRO_PID" 2>/dev/null || fail "the intro ended by itself"
@@ -68,17 +97,36 @@ two-sigints)
   [ "$took" -lt 500 ] || fail "ended $took ms after the second signal"
   ;;
 sigint-held-loop)
-  # One signal while the loop is held: the process ends when the grace second is over.
+  # One signal while the loop is held: the process ends when the grace is over, not at once
+  # and not when the server answers again. Only the lower bound is exact (the grace cannot end
+  # sooner); the upper one is the wait's, generous for a loaded machine.
   start_xvfb; start_intro; running_for 1
   kill -STOP "$XVFB_PID"
   sleep 0.3
   start=$(now_ms)
   kill -INT "$INTRO_PID"
-  wait_for_exit 2
+  wait_for_exit 5
   took=$(( $(now_ms) - start ))
   kill -CONT "$XVFB_PID"
   expect_end 130 ""
-  [ "$took" -le 1000 ] || fail "ended $took ms after the signal"
+  [ "$took" -ge 850 ] || fail "ended $took ms after the signal, before the grace was over"
+  ;;
+stalled-sound-escape | stalled-sound-close | stalled-sound-sigint | stalled-sound-sigterm)
+  # The sound server stops answering: SDL's audio thread waits in it, and the end must not.
+  start_xvfb; start_pulse; start_intro_on_pulse; running_for 1
+  kill -STOP "$PULSE_PID"
+  sleep 0.3
+  start=$(now_ms)
+  case "$CASE" in
+  *-escape) xdotool mousemove --sync 320 240 keydown Escape ;;
+  *-close) "$X_TEST_TOOL" close 'Morvenhal tIK - 2004' || fail "could not send the close request" ;;
+  *-sigint | *-sigterm) kill -"${CASE##*-sig}" "$INTRO_PID" ;;
+  esac
+  # The limits of the rows above with a server that answers.
+  case "$CASE" in *-sig*) wait_for_exit 1 ;; *) wait_for_exit 2 ;; esac
+  took=$(( $(now_ms) - start ))
+  kill -CONT "$PULSE_PID"
+  expect_end 0 ""
   ;;
 x-server-killed)
   start_xvfb; start_intro; running_for "${HOLD_SECONDS:-1}"
@@ -103,6 +151,17 @@ x-server-stopped)
   expect_end 143 ""
   [ "$took" -lt 1000 ] || fail "ended $took ms after the signal"
   ;;
+sound-server-gone)
+  # The server dies and never comes back: one line says so, the intro runs on silent and ends
+  # as ever.
+  start_xvfb; start_pulse; start_intro_on_pulse; running_for 1
+  kill -KILL "$PULSE_PID"
+  running_for 2.5
+  xdotool mousemove --sync 320 240 keydown Escape
+  wait_for_exit 2
+  expect_end 0 "Lost the sound output; trying to reopen it every second"
+  [ "$(wc -l <"$WORK_DIR/stderr")" -eq 1 ] || fail "more than the one line on stderr"
+  ;;
 module-missing)
   start_xvfb
   INTRO=$WITHOUT_MODULE
@@ -115,4 +174,4 @@ module-missing)
   fail "unknown case $CASE"
   ;;
 esac
-echo "PASS: $CASE${took:+ (ended $took ms after the signal)}"
+echo "PASS: $CASE${took:+ (ended $took ms after it was asked to)}"

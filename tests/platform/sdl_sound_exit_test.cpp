@@ -67,15 +67,25 @@ protected:
     }
 };
 
-TEST_F(SdlSoundEndTest, ExitWithTheOutputRunningClosesItBeforeTheProcessGoesOn) {
-    EXPECT_EXIT(
-        {
-            exitCapture = capture;
-            std::atexit(failIfStillPlaying);  // before the output opens, so it runs after its closing
-            if (!playing()) _exit(6);
-            std::exit(exitCode);  // as Xlib's I/O error handler does, or main returning without shutdown
-        },
-        testing::ExitedWithCode(exitCode), "^$");
+TEST_F(SdlSoundEndTest, ExitClosesTheOutputBeforeTheProcessGoesOnWhetherItRunsOrIsPaused) {
+    // A paused output is not called back, yet SDL's thread goes on writing silence: the exit's
+    // wait for a callback must not take it for one held in a stalled server.
+    const struct {
+        const char* name;
+        bool released;  // the device released, which pauses the output
+    } cases[] = {{"running", false}, {"paused", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                exitCapture = capture;
+                std::atexit(failIfStillPlaying);  // before the output opens, so it runs after its closing
+                if (!playing()) _exit(6);
+                if (c.released) sound.release(device);
+                std::exit(exitCode);  // as Xlib's I/O error handler does, or main returning without shutdown
+            },
+            testing::ExitedWithCode(exitCode), "^$");
+    }
 }
 
 TEST_F(SdlSoundEndTest, HaltingSilencesTheOutputForGoodAndCanBeRepeated) {

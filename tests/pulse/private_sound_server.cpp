@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,9 +13,13 @@
 namespace pulsetest {
 namespace {
 
-// Only the native protocol on our own socket; the sink comes through pactl, as for PipeWire.
-// Anyone who can reach the socket may play: the folder it lies in is the owner's alone.
-constexpr const char* pulseAudioScript = "load-module module-native-protocol-unix auth-anonymous=1 socket=";
+// The null sink and the native protocol on our own socket. Anyone who can reach the socket may
+// play: the folder it lies in is the owner's alone. The sink comes first: a client that meets PulseAudio without a default sink crashes inside
+// SDL 2.26 (it compares the server's missing default sink name), and a restarted server takes
+// clients as soon as its socket is there.
+constexpr const char* pulseAudioScript =
+    "load-module module-null-sink sink_name=intro rate=44100 channels=2 format=s16le\n"
+    "load-module module-native-protocol-unix auth-anonymous=1 socket=";
 
 // PipeWire, its session manager (which keeps the default sink and links a new stream to it)
 // and its PulseAudio server, on one private D-Bus session bus that dbus-run-session ends with
@@ -51,13 +57,43 @@ void writeAll(const std::string& path, const std::string& text) { std::ofstream(
 PrivateSoundServer::PrivateSoundServer(ServerKind kind, const std::string& folder)
     : folder_(folder),
       runtime_(folder + "/runtime"),
-      socket_(runtime_ + "/native") {
+      socket_(runtime_ + "/native"),
+      startingIn_(runtime_),
+      kind_(kind) {
     mkdir(runtime_.c_str(), 0700);
+    start();
+}
+
+void PrivateSoundServer::crash() {
+    server_->kill(SIGKILL);
+    server_->waitForExit(10);
+}
+
+bool PrivateSoundServer::restart() {
+    // The start script waits for PipeWire's socket, and WirePlumber connects to its manager
+    // socket: both must then be the new server's.
+    for (const char* socket : {"/pipewire-0", "/pipewire-0-manager"}) std::filesystem::remove(runtime_ + socket);
+    // The new server starts on a socket of its own and takes the old one's place once it is
+    // ready: a client that reached pipewire-pulse before WirePlumber had set up its default
+    // sink sometimes held WirePlumber's linking up for 20 s ("pending linkable(s) not activated").
+    startingIn_ = runtime_ + "/next";
+    std::filesystem::remove_all(startingIn_);
+    mkdir(startingIn_.c_str(), 0700);
+    failure.clear();
+    start();
+    std::error_code error;
+    if (ready()) std::filesystem::rename(startingIn_ + "/native", socket_, error);
+    if (error) failure = "the new server's socket could not take the old one's place: " + error.message();
+    startingIn_ = runtime_;
+    return ready();
+}
+
+void PrivateSoundServer::start() {
     Launch launch;
     // Nothing of the user's session may reach the server: no display, bus, config or state of theirs.
     launch.environment = {"HOME=" + folder_,
                           "XDG_RUNTIME_DIR=" + runtime_,
-                          "PULSE_RUNTIME_PATH=" + runtime_,
+                          "PULSE_RUNTIME_PATH=" + startingIn_,
                           "XDG_CONFIG_HOME=" + folder_ + "/config",
                           "XDG_STATE_HOME=" + folder_ + "/state",
                           "LOGS=" + folder_,
@@ -68,8 +104,8 @@ PrivateSoundServer::PrivateSoundServer(ServerKind kind, const std::string& folde
                           "PIPEWIRE_REMOTE=",
                           "PIPEWIRE_RUNTIME_DIR="};
     launch.stderrPath = folder_ + "/server.log";
-    if (kind == ServerKind::PulseAudio) {
-        writeAll(folder_ + "/server.pa", std::string(pulseAudioScript) + socket_ + "\n");
+    if (kind_ == ServerKind::PulseAudio) {
+        writeAll(folder_ + "/server.pa", std::string(pulseAudioScript) + startingIn_ + "/native\n");
         launch.argv = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--log-target=stderr",
                        "-F", folder_ + "/server.pa"};
     } else {
@@ -86,7 +122,7 @@ PrivateSoundServer::PrivateSoundServer(ServerKind kind, const std::string& folde
     // pipewire-pulse answers before WirePlumber has made the "default" metadata that
     // set-default-sink writes to, and without it nothing would link a stream to the sink;
     // WirePlumber's first choice of a default sink shows that it is there.
-    if (kind == ServerKind::PipeWire && !waitFor([this] {
+    if (kind_ == ServerKind::PipeWire && !waitFor([this] {
             const std::string sink = defaultSink();
             return !sink.empty() && sink != noDefaultSink;
         })) {
@@ -134,7 +170,7 @@ std::string PrivateSoundServer::defaultSink() {
 }
 
 void PrivateSoundServer::addNullSink() {
-    if (!pactl({"load-module", "module-null-sink", "sink_name=intro", "rate=44100", "channels=2", "format=s16le"})) {
+    if (kind_ == ServerKind::PipeWire && !pactl({"load-module", "module-null-sink", "sink_name=intro", "rate=44100", "channels=2", "format=s16le"})) {
         failure = "the null sink could not be loaded:\n" + log();
         return;
     }
@@ -156,7 +192,9 @@ bool PrivateSoundServer::pactl(const std::vector<std::string>& arguments, std::s
     Launch launch;
     launch.argv = {"pactl"};
     launch.argv.insert(launch.argv.end(), arguments.begin(), arguments.end());
-    launch.environment = clientEnvironment();
+    // The server as it starts, wherever its socket is then.
+    launch.environment = {"PULSE_SERVER=unix:" + startingIn_ + "/native", "XDG_RUNTIME_DIR=" + runtime_,
+                          "PULSE_RUNTIME_PATH=" + runtime_};
     launch.stdoutPath = folder_ + "/pactl.out";
     launch.stderrPath = folder_ + "/pactl.err";
     const bool succeeded = runToEnd(launch, 10) == 0;

@@ -41,11 +41,15 @@ SpawnedProcess::SpawnedProcess(const Launch& launch) {
 
 SpawnedProcess::~SpawnedProcess() {
     if (!running()) return;
-    kill(-pid_, SIGTERM);
+    ::kill(-pid_, SIGTERM);
     if (waitForExit(5) == -1) {
-        kill(-pid_, SIGKILL);
+        ::kill(-pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
+}
+
+void SpawnedProcess::kill(int signalNumber) {
+    if (running()) ::kill(-pid_, signalNumber);
 }
 
 bool SpawnedProcess::running() {

@@ -22,6 +22,8 @@ public:
     SpawnedProcess& operator=(const SpawnedProcess&) = delete;
 
     bool running();
+    // Sends the signal to it and to all it started (its process group).
+    void kill(int signalNumber);
     // Its exit status (128 + signal when a signal ended it), or -1 when it still runs after seconds.
     int waitForExit(double seconds);
     pid_t pid() const { return pid_; }

@@ -84,15 +84,23 @@ TEST(IntroAudioEndToEnd, PlaysTheEmbeddedModuleSampleForSampleAsLibmikmodRenders
 struct NoDeviceCase {
     const char* name;
     std::vector<std::string> environment;
+    const char* reason;  // the second line: the SDL audio driver tried and SDL's words
 };
 
-TEST(IntroAudioEndToEnd, WithoutASoundDeviceOnlyTheReasonReachesStderrAndTheCodeIsOne) {
+TEST(IntroAudioEndToEnd, WithoutASoundDeviceTheReasonAndSdlsWordsReachStderrAndTheCodeIsOne) {
     XvfbDisplay display;
     ASSERT_TRUE(display.running()) << "Xvfb " << display.name;
     const NoDeviceCase cases[] = {
         // alsa-lib prints its own errors for a card it cannot find.
-        {"ALSA without its card", {"SDL_AUDIODRIVER=alsa", "ALSA_CARD=NoSuchCard", "AUDIODEV="}},
-        {"an audio driver SDL does not have", {"SDL_AUDIODRIVER=nonesuch"}},
+        {"ALSA without its card",
+         {"SDL_AUDIODRIVER=alsa", "ALSA_CARD=NoSuchCard", "AUDIODEV="},
+         "Sound output through SDL's alsa driver failed: ALSA: Couldn't open audio device: No such device"},
+        {"an audio driver SDL does not have",
+         {"SDL_AUDIODRIVER=nonesuch"},
+         "Sound output through SDL's nonesuch driver failed: Audio target 'nonesuch' not available"},
+        {"a sound server that is not there",
+         {"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=unix:/nonexistent/native"},
+         "Sound output through SDL's pulseaudio driver failed: Could not setup connection to PulseAudio"},
     };
     for (const NoDeviceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,8 +109,9 @@ TEST(IntroAudioEndToEnd, WithoutASoundDeviceOnlyTheReasonReachesStderrAndTheCode
         environment.push_back("DISPLAY=" + display.name);
         ChildProcess intro(INTRO, environment, dir.path + "/stdout", dir.path + "/stderr");
         EXPECT_EQ(intro.waitForExit(20), 1);
-        EXPECT_EQ(readFile(dir.path + "/stderr"), "Could not initialize sound, reason: Sound device not detected\n"
-                                                   "morvenhal: --mute plays the intro without sound\n");
+        EXPECT_EQ(readFile(dir.path + "/stderr"),
+                  std::string("Could not initialize sound, reason: Sound device not detected\n") + c.reason + "\n" +
+                      "morvenhal: --mute plays the intro without sound\n");
         EXPECT_EQ(readFile(dir.path + "/stdout"), "");
     }
 }
