@@ -5,6 +5,7 @@
 #include "app/render_window.h"
 #include "platform/process/clock.h"
 #include "platform/process/stop_signals.h"
+#include "scene/layer_warm_up.h"
 #include "sound/intro_sound.h"
 #include "sound/module_loading.h"
 #include "sound/sound_setup.h"
@@ -44,9 +45,27 @@ int runIntro(const IntroSettings& settings, const FrameDrawer& drawFrame) {
             std::fputs("morvenhal: --mute plays the intro without sound\n", stderr);
             return 1;
         }
-        // Without the module the intro runs silent.
-        introModule = Sound_StartIntroModule();
     }
+
+    // Draws the frame at the intro time and shows it, faded over the first pass's last second
+    // with --once.
+    const auto showFrame = [&](std::uint32_t time) {
+        drawFrame(time);
+        if (settings.once) {
+            const double level = introSound::fadeOutLevel(time);
+            darkenFrame(float(level));
+            md_musicvolume = UBYTE(level * 128.0 + 0.5);
+        }
+        swapRenderWindow();
+    };
+    // The first frame goes up as soon as the scene is ready, compiling its own GL states as it
+    // is drawn; the states it did not use are drawn once before the music starts, so that no
+    // frame of the running intro waits for the GL to compile.
+    const std::uint32_t firstTime = introClock.advance(platform::clock().tickCount());
+    showFrame(firstTime);
+    warmUpLayerStates(firstTime);
+    // Without the module the intro runs silent.
+    if (!settings.mute) introModule = Sound_StartIntroModule();
 
     WindowSystem& windows = windowSystem();
     Message message{};
@@ -70,13 +89,7 @@ int runIntro(const IntroSettings& settings, const FrameDrawer& drawFrame) {
                 if (settings.once && time >= introSound::firstPassEnd) {
                     leave = true;  // the song's first pass is over
                 } else {
-                    drawFrame(time);
-                    if (settings.once) {
-                        const double level = introSound::fadeOutLevel(time);
-                        darkenFrame(float(level));
-                        md_musicvolume = UBYTE(level * 128.0 + 0.5);
-                    }
-                    swapRenderWindow();
+                    showFrame(time);
                 }
             }
         }

@@ -5,7 +5,6 @@
 #include "platform/process/clock.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/message_box.h"
-#include "scene/layer_warm_up.h"
 #include "scene/scene_projection.h"
 #include "scene/scene_setup.h"
 
@@ -112,8 +111,6 @@ WindowOpening openRenderWindow(const char* title, int width, int height, int bit
     if (fullScreen) windows.clientSize(windowHandle, width, height);  // the desktop's size
     resizeViewport(width, height);
     if (!setUpScene()) return failCreation("Initialization Failed.", "the scene's textures or model could not be made");
-    // Draws every state the layers use once, so no frame of the intro waits for the GL to compile.
-    warmUpLayerStates();
     return {true, {}};
 }
 

@@ -23,7 +23,6 @@ constexpr double burstCounterTurn = -0.03636363636363636;  // -2/55, double as w
 constexpr float turnPer45 = 0.022222223f;                // 1/45
 constexpr float turnPer50 = 0.02f;                       // 1/50
 
-constexpr std::uint32_t burstStart = 15000;  // ms
 constexpr std::uint32_t burstRiseEnd = 17500;  // ms
 constexpr float burstRiseRate = 0.00015384615f;  // radians per ms, 1/6500
 constexpr float burstHold = 0.3f;
@@ -82,10 +81,10 @@ void darkenFrame(float level) {
 void drawUnitQuad() { textureQuad(1.0f, 1.0f, 0.0f, 0.0f, 1.0f); }
 
 int drawLightBurst(std::uint32_t time) {
-    if (time < burstStart) return 0;
+    if (time < lightBurstStart) return 0;
     const double brightness =
         time > burstRiseEnd ? double(burstHold)
-                            : peakBrightness * std::sin(double(time - burstStart) * double(burstRiseRate));
+                            : peakBrightness * std::sin(double(time - lightBurstStart) * double(burstRiseRate));
     const float c = float(brightness);
     glColor3f(c, c, c);
     glDisable(GL_DEPTH_TEST);

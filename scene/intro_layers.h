@@ -14,7 +14,10 @@ void drawIntroFrame(std::uint32_t time);
 // for a fade to black. Leaves every GL state as it found it.
 void darkenFrame(float level);
 
-// 0 before 15,000 ms (no GL call at all), else 1. Leaves the blend function at (GL_ONE, GL_ONE).
+// The light burst's first frame (ms): from it on every layer blends with (GL_ONE, GL_ONE).
+constexpr std::uint32_t lightBurstStart = 15000;
+
+// 0 before lightBurstStart (no GL call at all), else 1. Leaves the blend function at (GL_ONE, GL_ONE).
 int drawLightBurst(std::uint32_t time);
 void drawLogo(std::uint32_t time);  // the logo stands still: the same at every time
 int drawWireframe(std::uint32_t time);  // always 1

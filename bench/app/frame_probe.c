@@ -1,12 +1,15 @@
 /* Preloaded into a GL program under test: counts swapped frames and, at exit, writes
      first_frame_ms frames run_ms cpu_ms peak_rss_kib longest_gap_ms longest_gap_at_ms
-     longest_work_ms longest_work_at_ms
+     longest_work_ms longest_work_at_ms first_work_ms first_gap_ms
    to the file named by FRAME_PROBE_OUT. FRAME_PROBE_LAUNCH_NS is the launch time
    (CLOCK_REALTIME, ns) taken by whoever started the program. run_ms counts from the launch.
-   Over the first 20 s after the first swap: the longest gap between two swaps, and the
-   longest frame's work, from its glClear to its swap's return without a sleep that ends just
+   A frame's work runs from its glClear to its swap's return without a sleep that ends just
    before the swap (the wait of a frame paced to the display; the GL's own sleeps while it
-   compiles count as work); each with the time of its swap, counted from the first. */
+   compiles count as work). The first frame's work and the gap from it to the second swap are
+   start-up (the intro compiles the first frame's GL states as it draws it, and the rest before
+   its music starts), written on their own; over the rest of the first 20 s after the first
+   swap: the longest gap between two swaps and the longest frame's work, each with the time of
+   its swap, counted from the first. */
 #define _GNU_SOURCE
 #include <SDL.h>
 
@@ -27,6 +30,8 @@ static long long lastSleepEndNs;
 static long long lastSleepNs;
 static long long longestWorkNs;
 static long long longestWorkAtNs;
+static long long firstWorkNs;
+static long long firstGapNs;
 
 static const long long gapWindowNs = 20000000000LL;
 
@@ -65,17 +70,21 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
     const long long pacedWait = entry - lastSleepEndNs < 200000 && lastSleepEndNs > clearNs ? lastSleepNs : 0;
     realSwap(window);
     const long long now = realtimeNs();
-    if (frames++ == 0) {
+    const long long work = now - clearNs - pacedWait;
+    if (frames == 0) {
         firstFrameNs = now;
+        firstWorkNs = work;
+    } else if (frames == 1) {
+        firstGapNs = now - firstFrameNs;
     } else if (now - firstFrameNs <= gapWindowNs && now - lastFrameNs > longestGapNs) {
         longestGapNs = now - lastFrameNs;
         longestGapAtNs = now - firstFrameNs;
     }
-    const long long work = now - clearNs - pacedWait;
-    if (now - firstFrameNs <= gapWindowNs && work > longestWorkNs) {
+    if (frames > 0 && now - firstFrameNs <= gapWindowNs && work > longestWorkNs) {
         longestWorkNs = work;
         longestWorkAtNs = now - firstFrameNs;
     }
+    frames++;
     lastFrameNs = now;
 }
 
@@ -88,8 +97,9 @@ __attribute__((destructor)) static void reportProbe(void) {
     const double cpuMs = usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 +
                          usage.ru_stime.tv_sec * 1e3 + usage.ru_stime.tv_usec / 1e3;
     const long long endNs = realtimeNs();
-    fprintf(out, "%.1f %lld %.1f %.1f %ld %.1f %.1f %.1f %.1f\n", frames ? (firstFrameNs - launchNs) / 1e6 : -1.0,
-            frames, (endNs - launchNs) / 1e6, cpuMs, usage.ru_maxrss, longestGapNs / 1e6, longestGapAtNs / 1e6,
-            longestWorkNs / 1e6, longestWorkAtNs / 1e6);
+    fprintf(out, "%.1f %lld %.1f %.1f %ld %.1f %.1f %.1f %.1f %.1f %.1f\n",
+            frames ? (firstFrameNs - launchNs) / 1e6 : -1.0, frames, (endNs - launchNs) / 1e6, cpuMs,
+            usage.ru_maxrss, longestGapNs / 1e6, longestGapAtNs / 1e6, longestWorkNs / 1e6, longestWorkAtNs / 1e6,
+            firstWorkNs / 1e6, firstGapNs / 1e6);
     fclose(out);
 }

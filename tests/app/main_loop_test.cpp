@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include "app/render_window.h"
+#include "platform/process/resources.h"
 #include "tests/support/intro_run_fixture.h"
 
 #include "sound/intro_sound.h"
@@ -73,7 +74,7 @@ TEST_F(MainLoop, APassWithAMessageDrawsNothingAndEscapeEndsWithoutDrawing) {
     script[3] = [&] { post(WM_KEYDOWN, VK_ESCAPE); };
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(clock.sleeps, 4);  // the fourth pass finds the queue empty and Escape held
-    EXPECT_EQ(frames, (std::vector<Frame>{{2, 50}}));
+    EXPECT_EQ(frames, (std::vector<Frame>{{0, 0}, {2, 50}}));  // the first before any pass
     EXPECT_TRUE(keyDown['A']);
     EXPECT_EQ(windows.log.back(), "unregisterClass");  // the window was torn down
 }
@@ -82,14 +83,14 @@ TEST_F(MainLoop, CloseEndsOnThePassThatTakesTheQuitWithCodeZero) {
     script[1] = [&] { post(WM_CLOSE); };
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(clock.sleeps, 2);
-    EXPECT_TRUE(frames.empty());
+    EXPECT_EQ(frames, (std::vector<Frame>{{0, 0}}));  // only the first, before any pass
     EXPECT_EQ(windows.log.back(), "unregisterClass");
 }
 
 TEST_F(MainLoop, QuitEndsWithItsExitCode) {
     script[2] = [&] { windows.queue.push_back({0, WM_QUIT, 3, 0}); };
     EXPECT_EQ(run(), 3);
-    EXPECT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames.size(), 2u);
 }
 
 TEST_F(MainLoop, TwoFramesAtOneTickStillMoveTheClock) {
@@ -97,7 +98,7 @@ TEST_F(MainLoop, TwoFramesAtOneTickStillMoveTheClock) {
     script[1] = [&] { clock.ticks = 6000; };
     script[4] = [&] { post(WM_KEYDOWN, VK_ESCAPE); };
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(frames, (std::vector<Frame>{{1, 500}, {2, 750}, {3, 875}}));
+    EXPECT_EQ(frames, (std::vector<Frame>{{0, 0}, {1, 500}, {2, 750}, {3, 875}}));
 }
 
 TEST_F(MainLoop, MinimisedForALongTimeThenRestoredJumpsHalfway) {
@@ -109,7 +110,7 @@ TEST_F(MainLoop, MinimisedForALongTimeThenRestoredJumpsHalfway) {
     script[9] = [&] { post(WM_ACTIVATE, makeLong(WA_ACTIVE, 0)); };
     script[11] = [&] { post(WM_KEYDOWN, VK_ESCAPE); };
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(frames, (std::vector<Frame>{{1, 50}, {10, 50025}}));
+    EXPECT_EQ(frames, (std::vector<Frame>{{0, 0}, {1, 50}, {10, 50025}}));
     EXPECT_EQ(clock.sleeps, 12);
 }
 
@@ -121,7 +122,23 @@ TEST_F(MainLoop, AnEscapeTapEndsTheIntro) {
     };
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(clock.sleeps, 4);  // down, up, then the first pass without a message
-    EXPECT_EQ(frames, (std::vector<Frame>{{1, 0}}));
+    EXPECT_EQ(frames, (std::vector<Frame>{{0, 0}, {1, 0}}));
+}
+
+// The first frame goes up as soon as the window is open, before any pass and before the music:
+// the module starts after it (and the warm-up of what it did not draw).
+TEST_F(MainLoop, TheFirstFrameGoesUpBeforeAnyPassAndBeforeTheMusic) {
+    platform::useResourceTable(&platform::introResources);  // the module
+    std::vector<bool> playing;
+    windows.onSwap = [&] {
+        playing.push_back(Player_Active());
+        frames.push_back({clock.sleeps, drawnTime});
+    };
+    script[2] = [&] { post(WM_KEYDOWN, VK_ESCAPE); };
+    EXPECT_EQ(run(), 0);
+    platform::useResourceTable(nullptr);
+    EXPECT_EQ(frames, (std::vector<Frame>{{0, 0}, {1, 0}}));
+    EXPECT_EQ(playing, (std::vector<bool>{false, true}));
 }
 
 // The song's first pass ends at 107,520 ms; over its last second picture and music fade out.
@@ -136,7 +153,8 @@ TEST_F(MainLoop, OnceEndsByItselfAtTheEndOfTheFirstPassFadingOut) {
         seen.push_back({drawnTime, brightness() / drawnBrightness, md_musicvolume});
         frames.push_back({clock.sleeps, drawnTime});
     };
-    // The clock moves halfway to the time elapsed each frame: 105,000, then 106,520, 107,020.
+    // The clock moves halfway to the time elapsed each frame: 0 before any pass, then 105,000,
+    // 106,520, 107,020.
     script[1] = [&] { clock.ticks = 210000; };
     script[2] = [&] { clock.ticks = 108040; };
     script[3] = [&] { clock.ticks = 107520; };
@@ -145,9 +163,9 @@ TEST_F(MainLoop, OnceEndsByItselfAtTheEndOfTheFirstPassFadingOut) {
     settings.once = true;
     EXPECT_EQ(run(settings), 0);
     EXPECT_EQ(clock.sleeps, 4);
-    ASSERT_EQ(seen.size(), 3u);
-    const double levels[] = {1.0, 1.0, 0.5};
-    const std::uint32_t times[] = {105000, 106520, 107020};
+    ASSERT_EQ(seen.size(), 4u);
+    const double levels[] = {1.0, 1.0, 1.0, 0.5};
+    const std::uint32_t times[] = {0, 105000, 106520, 107020};
     for (std::size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(seen[i].time);
         EXPECT_EQ(seen[i].time, times[i]);
@@ -167,7 +185,7 @@ TEST_F(MainLoop, WithoutOnceTheIntroPlaysOnPastTheFirstPassUnfaded) {
         frames.push_back({clock.sleeps, drawnTime});
     };
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(frames, (std::vector<Frame>{{1, 107520}, {2, 253760}}));
+    EXPECT_EQ(frames, (std::vector<Frame>{{0, 0}, {1, 107520}, {2, 253760}}));
 }
 
 TEST_F(MainLoop, MuteRunsThePictureOnTheIntroClockWithNoSoundDevice) {
@@ -176,7 +194,7 @@ TEST_F(MainLoop, MuteRunsThePictureOnTheIntroClockWithNoSoundDevice) {
     IntroSettings settings;
     settings.mute = true;
     EXPECT_EQ(run(settings), 0);
-    EXPECT_EQ(frames, (std::vector<Frame>{{1, 500}, {2, 750}}));
+    EXPECT_EQ(frames, (std::vector<Frame>{{0, 0}, {1, 500}, {2, 750}}));
     EXPECT_TRUE(sound.log.empty());
 }
 
@@ -196,7 +214,7 @@ TEST_F(MainLoop, TheClockWrapsWithTheTickCount) {
     script[1] = [&] { clock.ticks = 0x00000100u; };
     script[2] = [&] { post(WM_KEYDOWN, VK_ESCAPE); };
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(frames, (std::vector<Frame>{{1, 0x100}}));
+    EXPECT_EQ(frames, (std::vector<Frame>{{0, 0}, {1, 0x100}}));
 }
 
 TEST_F(MainLoop, AFailedWindowEndsWithCodeZeroBeforeAnyPass) {
@@ -215,7 +233,7 @@ TEST_F(MainLoop, ARunThatNeverSeesEscapeIsEndedByThePassLimitWithAFailure) {
     EXPECT_NONFATAL_FAILURE(code = run(), "the loop did not end within 50 passes");
     EXPECT_EQ(code, TestClock::runawayExitCode);  // it left through the posted quit
     EXPECT_EQ(clock.sleeps, 51);
-    EXPECT_EQ(frames.size(), 50u);  // the script no longer runs past the limit, drawing went on
+    EXPECT_EQ(frames.size(), 51u);  // the first and one a pass: the script no longer runs past the limit, drawing went on
     EXPECT_EQ(windows.log.back(), "unregisterClass");  // and the window was torn down
 }
 

@@ -1,5 +1,6 @@
-// The set-up's warm-up draw on a real headless Mesa context: every GL state the layers start
-// from is as set-up left it, the frame is cleared, and the frames drawn after it are the same.
+// The warm-up draw after the first frame on a real headless Mesa context, whenever that frame
+// falls: every GL state is as the first frame left it, the frame is cleared, and the frames
+// drawn after it are the same.
 #include "platform/process/resources.h"
 #include "scene/intro_layers.h"
 #include "scene/layer_warm_up.h"
@@ -87,42 +88,58 @@ protected:
     }
 };
 
-TEST_F(LayerWarmUp, LeavesEveryStateAsSetUpLeftIt) {
-    const std::vector<StateValue> before = glState();
-    ASSERT_EQ(before[0], (StateValue{"blend src", {float(GL_SRC_ALPHA)}}));  // set-up's, before 15 s
-    warmUpLayerStates();
-    EXPECT_EQ(glState(), before);
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+// The intro's first frame: early, the last before the light burst, the burst's first, later.
+const std::uint32_t firstFrameTimes[] = {0, 14999, 15000, 30000};
+
+TEST_F(LayerWarmUp, LeavesEveryStateAsTheFirstFrameLeftIt) {
+    ASSERT_EQ(glState()[0], (StateValue{"blend src", {float(GL_SRC_ALPHA)}}));  // set-up's, before 15 s
+    for (std::uint32_t first : firstFrameTimes) {
+        SCOPED_TRACE(first);
+        setUpScene();
+        drawIntroFrame(first);
+        const std::vector<StateValue> before = glState();
+        warmUpLayerStates(first);
+        EXPECT_EQ(glState(), before);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
 }
 
 TEST_F(LayerWarmUp, LeavesTheFrameClearedToBlackAndFarDepth) {
-    warmUpLayerStates();
-    std::vector<unsigned char> pixels(640 * 480 * 3);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), long(pixels.size()));
-    std::vector<float> depth(640 * 480);
-    glReadPixels(0, 0, 640, 480, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-    EXPECT_EQ(std::count(depth.begin(), depth.end(), 1.0f), long(depth.size()));
+    for (std::uint32_t first : firstFrameTimes) {
+        SCOPED_TRACE(first);
+        drawIntroFrame(first);
+        warmUpLayerStates(first);
+        std::vector<unsigned char> pixels(640 * 480 * 3);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), long(pixels.size()));
+        std::vector<float> depth(640 * 480);
+        glReadPixels(0, 0, 640, 480, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        EXPECT_EQ(std::count(depth.begin(), depth.end(), 1.0f), long(depth.size()));
+    }
 }
 
 TEST_F(LayerWarmUp, FramesAfterItAreTheFramesWithoutIt) {
     // The burst's blend switch carries over from frame to frame, so each run starts fresh.
-    auto frames = [](bool warmUp) {
+    auto frames = [](std::uint32_t first, bool warmUp) {
         projectScene({0, 0, 640, 480});
         setUpScene();
-        if (warmUp) warmUpLayerStates();
+        drawIntroFrame(first);
+        if (warmUp) warmUpLayerStates(first);
         std::vector<std::vector<unsigned char>> shown;
-        for (std::uint32_t time : {0u, 9000u, 14999u, 15000u, 16000u, 30000u}) {
+        for (std::uint32_t time : {first, first + 9000, 14999u, 15000u, 16000u, 30000u}) {
             drawIntroFrame(time);
             shown.push_back(framePixels());
         }
         return shown;
     };
-    const auto without = frames(false);
-    const auto with = frames(true);
-    ASSERT_EQ(with.size(), without.size());
-    for (std::size_t i = 0; i < with.size(); ++i) EXPECT_TRUE(with[i] == without[i]) << "frame " << i;
+    for (std::uint32_t first : firstFrameTimes) {
+        SCOPED_TRACE(first);
+        const auto without = frames(first, false);
+        const auto with = frames(first, true);
+        ASSERT_EQ(with.size(), without.size());
+        for (std::size_t i = 0; i < with.size(); ++i) EXPECT_TRUE(with[i] == without[i]) << "frame " << i;
+    }
 }
 
 }  // namespace
