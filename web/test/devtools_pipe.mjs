@@ -244,8 +244,11 @@ class Browser {
 // Starts headless `executable` with `args` besides the pipe and a fresh profile of its own.
 export async function launch(executable, args) {
   const profile = await mkdtemp(path.join(os.tmpdir(), 'chromium-profile-'));
+  // In a session of its own: the scheduler's autogroups then give Chromium its fair share of a
+  // loaded machine, not a share of this process's group.
   const child = spawn(executable, ['--headless', '--remote-debugging-pipe', `--user-data-dir=${profile}`, ...args], {
     stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
+    detached: true,
   });
   const pipe = new Pipe(child.stdio[3], child.stdio[4]);
   let stderr = '';
