@@ -1,9 +1,9 @@
 // What every browser test here starts from: a folder served on loopback by Python's own HTTP
 // server, Debian's Chromium headless with WebGL through ANGLE on SwiftShader, and pages whose
-// errors, console lines and results the test can read.
+// errors, console lines and results the test can read, driven through the DevTools protocol.
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
-import puppeteer from 'puppeteer-core';
+import { launch } from './devtools_pipe.mjs';
 
 const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
@@ -56,10 +56,16 @@ export async function launchChromium(extraArgs = []) {
     '--disable-component-update',
     '--disable-sync',
     '--no-first-run',
+    // Timers and frames run at full speed though no one looks; no sound device is needed.
+    '--disable-background-timer-throttling',
+    '--disable-backgrounding-occluded-windows',
+    '--disable-renderer-backgrounding',
+    '--mute-audio',
+    '--hide-scrollbars',
   ];
   // Chromium refuses to start its sandbox as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: chromium, headless: true, pipe: true, args });
+  return launch(chromium, args);
 }
 
 // Opens `url` in a new page; errors (uncaught exceptions, failed requests, dialogs, which are
@@ -68,15 +74,17 @@ export async function openPage(browser, url) {
   const page = await browser.newPage();
   const errors = [];
   const consoleLines = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('requestfailed', (request) => errors.push(`request failed: ${request.url()}`));
-  page.on('console', (message) => consoleLines.push(message.text()));
-  page.on('dialog', async (dialog) => {
-    errors.push(`${dialog.type()}: ${dialog.message()}`);
-    await dialog.dismiss();
+  // A fixed 800 x 600 viewport, which entering full screen does not resize.
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 800, height: 600, deviceScaleFactor: 1, mobile: false });
+  page.on('pageerror', (message) => errors.push(message));
+  page.on('requestfailed', (failed) => errors.push(`request failed: ${failed}`));
+  page.on('console', (text) => consoleLines.push(text));
+  page.on('dialog', (dialog) => {
+    errors.push(`${dialog.type}: ${dialog.message}`);
+    dialog.dismiss().catch((error) => errors.push(error.message));
   });
-  const response = await page.goto(url, { waitUntil: 'load' });
-  if (!response.ok()) errors.push(`${url}: HTTP ${response.status()}`);
+  const status = await page.goto(url);
+  if (status < 200 || status > 299) errors.push(`${url}: HTTP ${status}`);
   return { page, errors, consoleLines };
 }
 
@@ -86,19 +94,21 @@ export async function waitForResult(page, timeout = 60_000) {
   return page.evaluate(() => window.harnessResult);
 }
 
+// Run in the page: a typed array's type and bytes, as base64.
+function typedArrayAsBase64(array) {
+  const bytes = new Uint8Array(array.buffer, array.byteOffset, array.byteLength);
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) {
+    binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  }
+  return { type: array.constructor.name, base64: btoa(binary) };
+}
+
 // The typed array (Float32Array, Int16Array, ...) that `pageFunction(...args)` returns in the
 // page, byte for byte: it crosses as base64, since the protocol would turn it into JSON numbers.
 export async function readTypedArray(page, pageFunction, ...args) {
-  const handle = await page.evaluateHandle(pageFunction, ...args);
-  const { type, base64 } = await page.evaluate((array) => {
-    const bytes = new Uint8Array(array.buffer, array.byteOffset, array.byteLength);
-    let binary = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) {
-      binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-    }
-    return { type: array.constructor.name, base64: btoa(binary) };
-  }, handle);
-  await handle.dispose();
+  const { type, base64 } = await page.evaluate(
+    `async (...args) => (${typedArrayAsBase64})(await (${pageFunction})(...args))`, ...args);
   const bytes = Buffer.from(base64, 'base64');
   const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length);
   return new globalThis[type](buffer);

@@ -62,3 +62,22 @@ test('a page hands over Int16 and Float32 samples exactly', { timeout: 120_000 }
   }
   assert.deepEqual(errors, []);
 });
+
+test('a page\'s faults and console lines reach the test', { timeout: 120_000 }, async () => {
+  const faulty = await openPage(browser, `${server.url}faults.html`);
+  assert.equal(await waitForResult(faulty.page), 'failed');
+  // The browser may report the failed request a little after the page has seen it fail.
+  for (const end = Date.now() + 10_000; faulty.errors.length < 3 && Date.now() < end;) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  const missing = await openPage(browser, `${server.url}missing.html`);
+  const cases = [
+    { fault: 'the dialog', errors: faulty.errors, expected: /^alert: a dialog$/ },
+    { fault: 'the failed request', errors: faulty.errors, expected: /^request failed: http:\/\/127\.0\.0\.1:1\/unreachable$/ },
+    { fault: 'the uncaught exception', errors: faulty.errors, expected: /^Error: an uncaught error\b/ },
+    { fault: 'the missing page', errors: missing.errors, expected: /\/missing\.html: HTTP 404$/ },
+  ];
+  for (const c of cases) assert.ok(c.errors.some((error) => c.expected.test(error)), `${c.fault}: ${c.errors.join('; ')}`);
+  assert.equal(faulty.errors.length, 3, faulty.errors.join('; '));
+  assert.deepEqual(faulty.consoleLines, ['a console line 42']);
+});

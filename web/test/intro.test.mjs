@@ -151,7 +151,7 @@ test('the page loads with no error and holds its first frame until the start ges
   // Meanwhile the canvas shows the first frame, not black: the logo, the same at every time,
   // is on it (the notice over it is hidden for the look).
   await page.$eval('#start', (notice) => { notice.style.visibility = 'hidden'; });
-  const shown = await decodePng(page, Buffer.from(await (await page.$('#canvas')).screenshot()));
+  const shown = await decodePng(page, await page.screenshot('#canvas'));
   await page.$eval('#start', (notice) => { notice.style.visibility = ''; });
   let lit = 0;
   for (let i = 0; i < shown.length; i += 4) if (Math.max(shown[i], shown[i + 1], shown[i + 2]) > 128) lit += 1;
