@@ -228,6 +228,8 @@ test('F11 and the button put the intro in full screen and take it out again', { 
   const { page, errors } = await openPage(browser, server.url + path.basename(process.env.INTRO_PAGE));
   const inFullScreen = (wanted) =>
     page.waitForFunction((on) => (document.fullscreenElement?.id === 'stage') === on, { timeout: 10_000 }, wanted);
+  // The intro's window first: made in full screen, its canvas would take the screen's size.
+  await page.waitForFunction(() => Module.ctx, { timeout: 30_000 });
   await page.keyboard.press('F11');
   await inFullScreen(true);
   // The canvas is scaled, not redrawn at another size: the frame stays 640 x 480.
