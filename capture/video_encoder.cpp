@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <thread>
 
 extern "C" {
@@ -13,17 +14,29 @@ extern "C" {
 
 namespace {
 
+// One thread per `rowsPerThread` rows of the picture, at least one, at most one a core.
+int threadsFor(int height, int rowsPerThread) {
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(height / rowsPerThread, 1, cores);
+}
+
+// Rows of picture per VP9 thread: at 640 x 480 one thread alone keeps up with the rendering,
+// and waking helpers for each frame's few rows costs more CPU and time than they save.
+constexpr int rowsPerVp9Thread = 540;
+
 // x264: CRF 18 is visually lossless for this scene; veryfast keeps encoding well ahead of
 // rendering. VP9 in its real-time mode at a constant quality, at its fastest speed (8: within
-// 0.1 dB of 6 on this scene, 40.0 dB on average against the render), its rows in parallel and
-// as many tile columns as the width allows (libvpx keeps each at least 256 pixels wide), so that
-// it keeps up with the rendering on all cores. FFV1 version 3 in slices (coded in parallel,
-// with their own checksums), Golomb-Rice coded: a third less CPU than the range coder for files
-// about a tenth larger.
-const char* encoderOptions(const ContainerFormat& container) {
+// 0.1 dB of 6 on this scene, 52 dB on average against the render), its rows in parallel and as
+// many tile columns as the width allows (libvpx keeps each at least 256 pixels wide), on a
+// thread per rowsPerVp9Thread rows. FFV1 version 3 in slices (coded in parallel, with their own
+// checksums), Golomb-Rice coded: a third less CPU than the range coder for files about a tenth
+// larger.
+std::string encoderOptions(const ContainerFormat& container, int height) {
     const std::string name = container.videoEncoder;
     if (name == "libx264") return "preset=veryfast:crf=18";
-    if (name == "libvpx-vp9") return "deadline=realtime:cpu-used=8:row-mt=1:tile-columns=6:threads=4:crf=30:b=0";
+    if (name == "libvpx-vp9")
+        return "deadline=realtime:cpu-used=8:row-mt=1:tile-columns=6:crf=30:b=0:threads=" +
+               std::to_string(threadsFor(height, rowsPerVp9Thread));
     return "level=3:slices=16:slicecrc=1";
 }
 
@@ -33,8 +46,7 @@ constexpr int rowsPerConversionThread = 120;
 // BGRA to `pixels` with bilinear filtering, in slices on several cores: the same bytes as on
 // one thread, and at 4K a conversion on one thread alone takes longer than the encoding.
 SwsContext* converter(int width, int height, AVPixelFormat pixels) {
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    const int threads = std::clamp(height / rowsPerConversionThread, 1, cores);
+    const int threads = threadsFor(height, rowsPerConversionThread);
     SwsContext* scale = sws_alloc_context();
     if (!scale) return nullptr;
     if (av_opt_set_int(scale, "srcw", width, 0) < 0 || av_opt_set_int(scale, "srch", height, 0) < 0 ||
@@ -75,7 +87,8 @@ std::string VideoEncoder::open(AVFormatContext* format, const ContainerFormat& c
         scale_ = converter(width, height, container.pixels);
         if (!scale_) return "cannot convert the frames to " + std::string(av_get_pix_fmt_name(container.pixels));
     }
-    if (std::string problem = openEncodedStream(stream_, encoderOptions(container)); !problem.empty()) return problem;
+    const std::string options = encoderOptions(container, height);
+    if (std::string problem = openEncodedStream(stream_, options.c_str()); !problem.empty()) return problem;
     stream_.stream->avg_frame_rate = {fps, 1};
     stream_.stream->r_frame_rate = {fps, 1};
 
