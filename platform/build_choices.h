@@ -2,6 +2,8 @@
 // platform/native_choices.cpp, the web build in a file of its own.
 #pragma once
 
+#include "platform/window/message_box.h"
+
 namespace platform {
 
 // The video drivers SDL may take, for SDL_HINT_VIDEODRIVER: only those that put a window in
@@ -14,5 +16,8 @@ void quietSoundLibraries();
 // Called after each swap. A page waits there for the browser to show the frame, and holds the
 // first one until its start gesture.
 void frameShown();
+
+// Shows a failure where this build can: a box of the desktop's, or text in the page.
+void showSystemMessageBox(const char* text, const char* caption, BoxIcon icon);
 
 }  // namespace platform

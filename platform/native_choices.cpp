@@ -1,9 +1,11 @@
-// The native build's choices: X11 or KMS (Wayland when a session names one), and ALSA quiet.
+// The native build's choices: X11 or KMS (Wayland when a session names one), ALSA quiet, and
+// SDL's message boxes.
 #include "platform/build_choices.h"
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace platform {
@@ -30,5 +32,13 @@ void quietSoundLibraries() {
 
 // A window needs no gesture to start.
 void frameShown() {}
+
+// SDL's box; without a display, its text on standard error.
+void showSystemMessageBox(const char* text, const char* caption, BoxIcon icon) {
+    const Uint32 flags = icon == BoxIcon::Exclamation ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+    if (SDL_ShowSimpleMessageBox(flags, caption, text, nullptr) != 0) {
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+    }
+}
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // The web build's choices: SDL's emscripten video driver, no sound library of the system's to
-// quieten, and after each swap the page's own pace: its first frame held until the start
+// quieten, failures shown in the page, and after each swap the page's own pace: its first frame held until the start
 // gesture, every frame then shown on the browser's next animation frame.
 #include "platform/build_choices.h"
 
@@ -27,6 +27,19 @@ void frameShown() {
     if (firstShown) return;
     firstShown = true;
     holdClockUntilStart();
+}
+
+// The text goes into the page itself (Module.showFailure, the page's own): a box of the
+// browser's (alert) would stop the page until it is dismissed.
+void showSystemMessageBox(const char* text, const char* caption, BoxIcon) {
+    EM_ASM(
+        {
+            const caption = UTF8ToString($0);
+            const text = UTF8ToString($1);
+            if (Module['showFailure']) Module['showFailure'](caption, text);
+            else console.error(caption + ': ' + text);
+        },
+        caption, text);
 }
 
 }  // namespace platform

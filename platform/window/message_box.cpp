@@ -1,9 +1,7 @@
-// Message boxes through SDL, falling back to standard error where none can be shown.
+// Message boxes: the build's own kind (platform/build_choices.h), or a test's sink.
 #include "platform/window/message_box.h"
 
-#include <SDL.h>
-
-#include <cstdio>
+#include "platform/build_choices.h"
 
 namespace platform {
 namespace {
@@ -15,10 +13,7 @@ void showMessageBox(const char* text, const char* caption, BoxIcon icon) {
         installedSink->show(text, caption, icon);
         return;
     }
-    const Uint32 flags = icon == BoxIcon::Exclamation ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
-    if (SDL_ShowSimpleMessageBox(flags, caption, text, nullptr) != 0) {
-        std::fprintf(stderr, "%s: %s\n", caption, text);
-    }
+    showSystemMessageBox(text, caption, icon);
 }
 
 void installMessageBoxSink(MessageBoxSink* sink) { installedSink = sink; }
