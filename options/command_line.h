@@ -5,7 +5,7 @@
 
 #include <string>
 
-// How the live intro runs. The default is the intro as it always was: a 640 x 480 window at the
+// How the live intro runs. The default is the intro with no options: a 640 x 480 window at the
 // screen's top-left, playing until Escape, with sound.
 struct IntroSettings {
     bool fullscreen = false;

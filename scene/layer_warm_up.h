@@ -1,7 +1,8 @@
 // One draw, before the music starts, with every GL state the layers use that the intro's first
 // frame did not, so that the GL compiles what it needs for them then rather than in a frame of
-// the running intro (Mesa compiles a state's shaders when it is first drawn with: 40 to 100 ms
-// on a cold cache). The first frame itself goes up without waiting: drawing it compiles its own.
+// the running intro (Mesa compiles a state's shaders when it is first drawn with, which on a cold
+// shader cache stalls that frame). The first frame itself goes up without waiting: drawing it
+// compiles its own.
 #pragma once
 
 #include <cstdint>

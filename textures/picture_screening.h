@@ -21,6 +21,6 @@ struct PictureHeader {
     bool progressive;          // JPEG: scans the decoder must hold whole before drawing
 };
 
-// Refused: any other format (SDL2_image 2.6.3's other readers leaked, or asked for
-// terabytes, on damaged input), a header cut short, a side of 0 or above maxPictureSide.
+// Refused: any other format (every reader taken is code that damaged input can reach, so only
+// these four are), a header cut short, a side of 0 or above maxPictureSide.
 PictureHeader screenPicture(const std::uint8_t* bytes, std::size_t count);

@@ -1,6 +1,6 @@
 // The intro itself, with the real SDL sound device wrapped in a decorator that measures how far
 // the mixed data runs ahead of the play cursor. At exit it prints the lowest lead and the
-// under-runs. Bench only: the intro proper takes no command line and reads no environment.
+// under-runs. Bench only: it takes no options and runs the intro as `morvenhal` runs without any.
 #include "app/main_loop.h"
 #include "platform/process/resources.h"
 #include "platform/sound_output/sound_device.h"
