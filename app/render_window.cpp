@@ -29,11 +29,6 @@ bool fourByThree = false;      // the scene keeps 4:3 between bars rather than f
 int windowedWidth = 640, windowedHeight = 480;  // the size the window has when not full screen
 FramePacer framePacer;
 
-// The picture is multisampled where its lines widen, and only there: up to 480 lines every frame
-// stays what it always was.
-constexpr int multisampleSamples = 4;
-int samplesFor(int width, int height) { return sceneViewport(width, height).height > 480 ? multisampleSamples : 0; }
-
 // The box keeps its text; the line under it says why, in the window system's words.
 void showCreationError(const char* text, const std::string& reason) {
     showMessageBox(text, "ERROR", BoxIcon::Exclamation);
@@ -85,8 +80,9 @@ WindowOpening openRenderWindow(const char* title, int width, int height, int bit
     windowedHeight = height;
     windowHandle = fullScreen
                        ? windows.createFullScreenWindow(windowClassName, title,
-                                                        screenKnown ? samplesFor(screenWidth, screenHeight) : 0)
-                       : windows.createWindow(windowClassName, title, 0, 0, width, height, samplesFor(width, height));
+                                                        screenKnown ? sceneSamples(screenWidth, screenHeight) : 0)
+                       : windows.createWindow(windowClassName, title, 0, 0, width, height,
+                                              sceneSamples(width, height));
     if (!windowHandle) return failCreation("Window Creation Error.");
     showWindowIcon(windows, windowHandle);
     deviceContext = windows.getDeviceContext(windowHandle);

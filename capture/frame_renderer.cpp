@@ -11,20 +11,8 @@
 #define GL_BGRA 0x80E1
 #endif
 
-namespace {
-
-constexpr int largeSceneSamples = 4;
-
-}  // namespace
-
-bool multisampledScene(int width, int height) {
-    const ViewportRect scene = sceneViewport(width, height);
-    return scene.width > 640 || scene.height > 480;
-}
-
 std::string FrameRenderer::open(int width, int height) {
-    const int samples = multisampledScene(width, height) ? largeSceneSamples : 0;
-    if (!context_.open(width, height, samples)) return "no offscreen GL context: " + context_.error();
+    if (!context_.open(width, height, sceneSamples(width, height))) return "no offscreen GL context: " + context_.error();
     width_ = width;
     height_ = height;
     // The scene's projection for its 4:3 rectangle, placed in the frame; the clear at the start

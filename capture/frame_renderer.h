@@ -6,14 +6,10 @@
 #include <cstdint>
 #include <string>
 
-// Whether a frame of that size is drawn multisampled: where its 4:3 scene is larger than
-// 640 x 480, so that its lines look at every size as they do at 640 x 480, only sharper; at
-// 640 x 480 and below every frame stays as it always was.
-bool multisampledScene(int width, int height);
-
 class FrameRenderer {
 public:
-    // An offscreen context of width x height with the scene set up in its 4:3 letterbox.
+    // An offscreen context of width x height, multisampled as sceneSamples says, with the scene
+    // set up in its 4:3 letterbox.
     // Empty on success, else the reason.
     std::string open(int width, int height);
     // Draws the frame of intro time `time` (ms), darkened to `level` (1: as it is).

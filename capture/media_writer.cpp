@@ -1,4 +1,5 @@
-// The container and the one write path both streams' packets take, as in FFmpeg's muxing example.
+// The container, the streams' frames in time order, and the one write path both streams' packets
+// take, as in FFmpeg's muxing example.
 #include "capture/media_writer.h"
 
 #include "capture/output_file.h"
@@ -6,6 +7,7 @@
 
 extern "C" {
 #include <libavutil/dict.h>
+#include <libavutil/mathematics.h>
 #include <libavutil/mem.h>
 }
 
@@ -31,7 +33,6 @@ std::string MediaWriter::open(OutputFile& file, const ContainerFormat& container
     format_->pb = file.io();
     // No creation time, no random track ids, no version strings: equal frames, equal file.
     if (container.exact) format_->flags |= AVFMT_FLAG_BITEXACT;
-    encodeSound_ = [this](EncodedStream& stream, const AVFrame* frame) { return encode(stream, frame); };
 
     // Rewriting an .mp4 to move its index reads the file back by name.
     format_->url = av_strdup(file.temporaryPath().c_str());
@@ -57,27 +58,38 @@ std::string MediaWriter::open(OutputFile& file, const ContainerFormat& container
     return ioProblem();
 }
 
-std::string MediaWriter::convertFrame(const std::uint8_t* bgraBottomUp, AVFrame* picture) {
+std::string MediaWriter::convertPicture(const std::uint8_t* bgraBottomUp, AVFrame* picture) {
     return video_.convert(bgraBottomUp, picture);
 }
 
-std::string MediaWriter::encodeFrame(const AVFrame* picture) { return encode(video_.stream(), picture); }
-
-std::string MediaWriter::writeSound(const std::int16_t* samples, std::size_t frames) {
-    return sound_.push(samples, frames, encodeSound_);
+std::string MediaWriter::writeFrame(const AVFrame* picture, const std::int16_t* samples, std::size_t sampleFrames) {
+    if (std::string problem = sound_.push(samples, sampleFrames); !problem.empty()) return problem;
+    return writeInTimeOrder(picture);
 }
 
 std::string MediaWriter::finish() {
-    if (std::string problem = sound_.finish(encodeSound_); !problem.empty()) return problem;
-    if (std::string problem = encode(sound_.stream(), nullptr); !problem.empty()) return problem;
-    if (std::string problem = encode(video_.stream(), nullptr); !problem.empty()) return problem;
+    if (std::string problem = sound_.end(); !problem.empty()) return problem;
+    if (std::string problem = writeInTimeOrder(nullptr); !problem.empty()) return problem;
+    if (std::string problem = write(sound_.stream(), nullptr); !problem.empty()) return problem;
+    if (std::string problem = write(video_.stream(), nullptr); !problem.empty()) return problem;
     const int written = av_write_trailer(format_);
     if (written < 0) return "cannot finish the file: " + avErrorText(written);
     return ioProblem();
 }
 
-// Sends one frame (nullptr: the end of the stream) and writes every packet the encoder gives.
-std::string MediaWriter::encode(EncodedStream& stream, const AVFrame* frame) {
+std::string MediaWriter::writeInTimeOrder(const AVFrame* picture) {
+    EncodedStream& sound = sound_.stream();
+    const AVRational pictureBase = video_.stream().codec->time_base;
+    while (sound_.frameReady() &&
+           (!picture || av_compare_ts(sound.nextPts, sound.codec->time_base, picture->pts, pictureBase) < 0)) {
+        const AVFrame* frame = sound_.takeFrame();
+        if (!frame) return "out of memory";
+        if (std::string problem = write(sound, frame); !problem.empty()) return problem;
+    }
+    return picture ? write(video_.stream(), picture) : std::string();
+}
+
+std::string MediaWriter::write(EncodedStream& stream, const AVFrame* frame) {
     const int sent = avcodec_send_frame(stream.codec, frame);
     if (sent < 0) return std::string("the ") + stream.codec->codec->name + " encoder failed: " + avErrorText(sent);
     for (;;) {

@@ -2,7 +2,7 @@
 #include "capture/record_intro.h"
 
 #include "capture/container_formats.h"
-#include "capture/encode_thread.h"
+#include "capture/encoding_pipeline.h"
 #include "capture/frame_clock.h"
 #include "capture/frame_renderer.h"
 #include "capture/lockstep_music.h"
@@ -106,7 +106,7 @@ int recordIntro(const CaptureSettings& settings) {
 
     ProgressReport progress(name, span.frames, fps);
     const std::size_t maxShare = std::size_t(sampleFramesOfFrame(0, fps, mixRate) + 1);
-    EncodeThread encoding(writer, std::size_t(settings.width) * settings.height * 4, maxShare);
+    EncodingPipeline encoding(writer, std::size_t(settings.width) * settings.height * 4, maxShare);
     int stoppedBy = 0;
     long long done = 0;
     for (; done < span.frames; ++done) {

@@ -1,10 +1,10 @@
 // The recorder program: morvenhal --capture starts it in its own place, so the video encoders'
 // libraries load only for a recording, never for the intro itself.
-#include "capture/frame_renderer.h"
 #include "capture/record_intro.h"
 #include "options/command_line.h"
 #include "platform/process/resources.h"
 #include "platform/process/stop_signals.h"
+#include "scene/scene_projection.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +12,8 @@
 namespace {
 
 // Mesa's llvmpipe draws on one thread per core by default; the encoders want the cores too, and
-// with four the recorder is as fast for 10-17 % less CPU time. A multisampled scene takes
-// several times the drawing, which then wants every core. The user's own choice stands.
+// with four the recorder is as fast for less CPU time. A multisampled scene takes several times
+// the drawing, which then wants every core. The user's own choice stands.
 constexpr const char* rendererThreads = "4";
 
 }  // namespace
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvenhal-capture: run it as morvenhal --capture FILE\n");
         return 2;
     }
-    if (!multisampledScene(command.capture.width, command.capture.height))
+    if (sceneSamples(command.capture.width, command.capture.height) == 0)
         ::setenv("LP_NUM_THREADS", rendererThreads, 0);  // before the GL starts
     platform::useResourceTable(&platform::introResources);
     platform::installStopSignals();  // a first one stops between two frames, see recordIntro

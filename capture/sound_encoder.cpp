@@ -13,8 +13,8 @@ namespace {
 
 constexpr int framesWithoutFixedSize = 4096;  // for an encoder that takes any frame size
 
-// Opus at complexity 5 rather than 10: a third less CPU on the thread that also encodes the
-// picture, for a track within 1 dB (about 54 dB signal to distortion) of the slowest setting.
+// Opus at complexity 5 rather than 10: much less CPU on the thread that also encodes the
+// picture, for a track that sounds the same as the slowest setting's.
 const char* encoderOptions(const ContainerFormat& container) {
     const std::string name = container.audioEncoder;
     if (name == "aac") return "b=192000";
@@ -58,7 +58,7 @@ std::string SoundEncoder::open(AVFormatContext* format, const ContainerFormat& c
     return allocated < 0 ? "cannot hold a sound frame: " + avErrorText(allocated) : std::string();
 }
 
-std::string SoundEncoder::push(const std::int16_t* samples, std::size_t frames, const EncodeFrame& encode) {
+std::string SoundEncoder::push(const std::int16_t* samples, std::size_t frames) {
     // Converted straight into the queue; the resampler holds back at most a few samples.
     const int room = swr_get_out_samples(resample_, int(frames));
     if (av_audio_fifo_realloc(pending_, av_audio_fifo_size(pending_) + room) < 0) return "out of memory";
@@ -78,31 +78,33 @@ std::string SoundEncoder::push(const std::int16_t* samples, std::size_t frames, 
             problem = "out of memory";
     }
     av_frame_free(&scratch);
-    return problem.empty() ? encodeWholeFrames(encode, false) : problem;
+    return problem;
 }
 
-std::string SoundEncoder::finish(const EncodeFrame& encode) {
-    if (std::string problem = push(nullptr, 0, encode); !problem.empty()) return problem;  // the resampler's tail
-    return encodeWholeFrames(encode, true);
+std::string SoundEncoder::end() {
+    std::string problem = push(nullptr, 0);
+    ended_ = true;
+    return problem;
 }
 
-// With `last`, what is left goes out as one shorter frame, or padded with silence to a whole one
-// for an encoder that cannot take a short frame.
-std::string SoundEncoder::encodeWholeFrames(const EncodeFrame& encode, bool last) {
+bool SoundEncoder::frameReady() const {
+    const int queued = av_audio_fifo_size(pending_);
+    return queued >= frameSize_ || (ended_ && queued > 0);
+}
+
+const AVFrame* SoundEncoder::takeFrame() {
     const bool shortLastFrame = stream_.codec->codec->capabilities &
                                 (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
     AVFrame* frame = stream_.frame;
-    while (av_audio_fifo_size(pending_) >= frameSize_ || (last && av_audio_fifo_size(pending_) > 0)) {
-        if (const int writable = av_frame_make_writable(frame); writable < 0) return avErrorText(writable);
-        const int count = std::min(av_audio_fifo_size(pending_), frameSize_);
-        av_audio_fifo_read(pending_, reinterpret_cast<void**>(frame->data), count);
-        frame->nb_samples = shortLastFrame ? count : frameSize_;
-        if (count < frameSize_ && !shortLastFrame)
-            av_samples_set_silence(frame->data, count, frameSize_ - count, mixChannels, stream_.codec->sample_fmt);
-        frame->pts = stream_.nextPts;
-        stream_.nextPts += frame->nb_samples;
-        if (std::string problem = encode(stream_, frame); !problem.empty()) return problem;
-        frame->nb_samples = frameSize_;
-    }
-    return {};
+    // The encoder may still hold the frame it was given last; a copy then takes its whole size.
+    frame->nb_samples = frameSize_;
+    if (av_frame_make_writable(frame) < 0) return nullptr;
+    const int count = std::min(av_audio_fifo_size(pending_), frameSize_);
+    av_audio_fifo_read(pending_, reinterpret_cast<void**>(frame->data), count);
+    if (count < frameSize_ && shortLastFrame) frame->nb_samples = count;
+    else if (count < frameSize_)
+        av_samples_set_silence(frame->data, count, frameSize_ - count, mixChannels, stream_.codec->sample_fmt);
+    frame->pts = stream_.nextPts;
+    stream_.nextPts += frame->nb_samples;
+    return frame;
 }

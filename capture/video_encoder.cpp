@@ -25,12 +25,11 @@ int threadsFor(int height, int rowsPerThread) {
 constexpr int rowsPerVp9Thread = 540;
 
 // x264: CRF 18 is visually lossless for this scene; veryfast keeps encoding well ahead of
-// rendering. VP9 in its real-time mode at a constant quality, at its fastest speed (8: within
-// 0.1 dB of 6 on this scene, 52 dB on average against the render), its rows in parallel and as
+// rendering. VP9 in its real-time mode at a constant quality, at its fastest speed (8: this
+// scene's flat colours and thin lines lose no more there than at 6), its rows in parallel and as
 // many tile columns as the width allows (libvpx keeps each at least 256 pixels wide), on a
 // thread per rowsPerVp9Thread rows. FFV1 version 3 in slices (coded in parallel, with their own
-// checksums), Golomb-Rice coded: a third less CPU than the range coder for files about a tenth
-// larger.
+// checksums), Golomb-Rice coded: less CPU than the range coder, for somewhat larger files.
 std::string encoderOptions(const ContainerFormat& container, int height) {
     const std::string name = container.videoEncoder;
     if (name == "libx264") return "preset=veryfast:crf=18";

@@ -1,5 +1,5 @@
 // The picture stream of a recording: frames read back from GL, converted to what the encoder
-// takes and encoded, one time stamp per frame.
+// takes, one time stamp per frame, for the writer to encode.
 #pragma once
 
 #include "capture/container_formats.h"

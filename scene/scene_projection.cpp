@@ -14,7 +14,22 @@ ViewportRect sceneViewport(int width, int height) {
     return {0, (height - sceneHeight) / 2, width, sceneHeight};
 }
 
-float sceneLineWidth(int pictureHeight) { return pictureHeight > 480 ? float(pictureHeight) / 480.0f : 1.0f; }
+namespace {
+
+constexpr int plainLines = 480;        // the scene's own height, at which its lines are 1 pixel wide
+constexpr int smoothEdgeSamples = 4;   // samples per pixel where the lines widen
+
+bool linesWiden(int pictureHeight) { return pictureHeight > plainLines; }
+
+}  // namespace
+
+float sceneLineWidth(int pictureHeight) {
+    return linesWiden(pictureHeight) ? float(pictureHeight) / float(plainLines) : 1.0f;
+}
+
+int sceneSamples(int width, int height) {
+    return linesWiden(sceneViewport(width, height).height) ? smoothEdgeSamples : 0;
+}
 
 void projectScene(ViewportRect scene) {
     if (scene.height == 0) scene.height = 1;

@@ -17,3 +17,8 @@ void projectScene(ViewportRect scene);
 
 // The width of the scene's lines in a picture of that many lines, in pixels.
 float sceneLineWidth(int pictureHeight);
+
+// The samples per pixel a frame of width x height is drawn with: where its scene's lines widen,
+// multisampled so that their edges stay smooth; up to 480 lines of scene not at all, so that
+// every frame there is drawn exactly as the scene was made.
+int sceneSamples(int width, int height);

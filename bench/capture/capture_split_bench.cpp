@@ -1,8 +1,8 @@
-// Where a recording's time goes: rendering, read-back, conversion and encoding per frame, at
-// 640 x 480 and 60 fps into .mp4 and .mkv, and the whole recorder's speed as a multiple of real
-// time two ways in one run: the stages one after another (timed), and recordIntro end to end,
-// which encodes frame n and converts frame n + 1 on threads of their own while frame n + 2
-// renders.
+// Where a recording's time goes: rendering, read-back, mixing, conversion and writing (encoding
+// and muxing) per frame, at 640 x 480 and 60 fps into .mp4 and .mkv, and the whole recorder's
+// speed as a multiple of real time two ways in one run: the stages one after another (timed), and
+// recordIntro end to end, which writes frame n and converts frame n + 1 on threads of their own
+// while frame n + 2 renders.
 // Run: build/bench/capture/capture_split_bench [seconds] [runs] [folder]
 #include "capture/frame_clock.h"
 #include "capture/frame_renderer.h"
@@ -42,7 +42,7 @@ double median(std::vector<double> values) {
 }
 
 struct StageTimes {
-    std::vector<double> render, readBack, mix, convert, encode;  // ms per frame
+    std::vector<double> render, readBack, mix, convert, write;  // ms per frame
     double wholeLoop = 0;                                         // ms, every frame one stage after another
 };
 
@@ -82,15 +82,15 @@ bool timeStages(const std::string& file, long long frames, StageTimes& times) {
         music.mix(samples.data(), std::size_t(share));
         times.mix.push_back(millisecondsSince(start));
         start = Clock::now();
-        writer.convertFrame(pixels.data(), picture);
+        problem = writer.convertPicture(pixels.data(), picture);
         times.convert.push_back(millisecondsSince(start));
         start = Clock::now();
-        writer.encodeFrame(picture);
-        writer.writeSound(samples.data(), std::size_t(share));
-        times.encode.push_back(millisecondsSince(start));
+        if (problem.empty()) problem = writer.writeFrame(picture, samples.data(), std::size_t(share));
+        times.write.push_back(millisecondsSince(start));
+        if (!problem.empty()) break;
     }
     av_frame_free(&picture);
-    problem = writer.finish();
+    if (problem.empty()) problem = writer.finish();
     if (problem.empty() && !output.commit()) problem = output.error();
     times.wholeLoop = millisecondsSince(loopStart);
     if (!problem.empty()) std::fprintf(stderr, "%s: %s\n", file.c_str(), problem.c_str());
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     std::printf("%d x %d at %d fps, %.1f s (%lld frames), %d runs each; medians, stages in ms per frame\n", width,
                 height, fps, seconds, frames, runs);
     std::printf("%-5s %8s %9s %6s %8s %8s %8s | %15s %15s %7s\n", "file", "render", "read-back", "mix", "convert",
-                "encode", "sum", "one-by-one x rt", "overlapped x rt", "ratio");
+                "write", "sum", "one-by-one x rt", "overlapped x rt", "ratio");
     for (const char* extension : {".mp4", ".mkv"}) {
         const std::string file = folder + "/capture_bench" + extension;
         StageTimes times;
@@ -126,10 +126,10 @@ int main(int argc, char** argv) {
             overlapped.push_back(seconds * 1000.0 / millisecondsSince(start));
         }
         const double sum = median(times.render) + median(times.readBack) + median(times.mix) +
-                           median(times.convert) + median(times.encode);
+                           median(times.convert) + median(times.write);
         std::printf("%-5s %8.2f %9.2f %6.2f %8.2f %8.2f %8.2f | %14.1fx %14.1fx %6.2fx\n", extension,
                     median(times.render), median(times.readBack), median(times.mix), median(times.convert),
-                    median(times.encode), sum, median(oneByOne), median(overlapped),
+                    median(times.write), sum, median(oneByOne), median(overlapped),
                     median(overlapped) / median(oneByOne));
         std::remove(file.c_str());
     }

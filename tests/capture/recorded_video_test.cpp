@@ -145,7 +145,7 @@ TEST(RecordedMkv, FramesAndSoundAreTheRenderAndTheMixExactly) {
 
 // Measured in the stream's own YUV 4:2:0 against the render converted to it: what the encoder
 // lost. (The 4:2:0 format itself halves the colour resolution, which the scene's one-pixel
-// orange lines show: against the render in RGB the worst frame is near 27 dB.)
+// orange lines show: against the render in RGB they fall far below 40 dB.)
 TEST(RecordedMp4, FramesAreWithin40DecibelsOfTheRender) {
     RecordingFolder folder;
     const std::string file = folder.file("close.mp4");

@@ -39,10 +39,12 @@ INSTANTIATE_TEST_SUITE_P(Frames, SceneViewport,
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
-// Lines are a pixel wide up to 480 lines and as wide as the picture is tall over 480 above.
+// Lines are a pixel wide up to 480 lines and as wide as the picture is tall over 480 above,
+// where the frame is multisampled; frames of any shape follow the height of their scene.
 struct LineWidthCase {
     int height;
     float width;  // pixels
+    int samples;  // per pixel
 };
 
 class SceneLines : public testsupport::HeadlessGl, public ::testing::WithParamInterface<LineWidthCase> {};
@@ -54,11 +56,15 @@ TEST_P(SceneLines, KeepTheirLookAtEverySize) {
     glGetFloatv(GL_LINE_WIDTH, &width);
     EXPECT_FLOAT_EQ(width, c.width);
     EXPECT_FLOAT_EQ(sceneLineWidth(c.height), c.width);
+    EXPECT_EQ(sceneSamples(c.height * 4 / 3, c.height), c.samples);
+    EXPECT_EQ(sceneSamples(c.height * 2, c.height), c.samples) << "2:1, bars left and right";
+    EXPECT_EQ(sceneSamples(c.height * 4 / 3, c.height * 2), c.samples) << "2:3, bars above and below";
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, SceneLines,
-                         ::testing::Values(LineWidthCase{48, 1.0f}, LineWidthCase{480, 1.0f}, LineWidthCase{960, 2.0f},
-                                           LineWidthCase{1080, 2.25f}, LineWidthCase{2160, 4.5f}),
+                         ::testing::Values(LineWidthCase{48, 1.0f, 0}, LineWidthCase{480, 1.0f, 0},
+                                           LineWidthCase{482, 482.0f / 480.0f, 4}, LineWidthCase{960, 2.0f, 4},
+                                           LineWidthCase{1080, 2.25f, 4}, LineWidthCase{2160, 4.5f, 4}),
                          [](const auto& info) { return std::to_string(info.param.height) + "Lines"; });
 
 }  // namespace

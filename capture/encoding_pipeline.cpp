@@ -1,6 +1,6 @@
 // The hand-over between the rendering thread (the caller), the conversion thread and the
-// encoding thread.
-#include "capture/encode_thread.h"
+// writing thread.
+#include "capture/encoding_pipeline.h"
 
 #include "capture/media_writer.h"
 
@@ -10,13 +10,13 @@ extern "C" {
 
 namespace {
 
-// One a stage (rendering, conversion, encoding) and one to absorb the encoder's uneven frames.
+// One a stage (rendering, conversion, writing) and one to absorb the encoder's uneven frames.
 constexpr std::size_t slotCount = 4;
 constexpr int channels = 2;
 
 }  // namespace
 
-EncodeThread::EncodeThread(MediaWriter& writer, std::size_t pixelBytes, std::size_t maxSampleFrames)
+EncodingPipeline::EncodingPipeline(MediaWriter& writer, std::size_t pixelBytes, std::size_t maxSampleFrames)
     : writer_(writer), slots_(slotCount) {
     for (FrameSlot& slot : slots_) {
         slot.pixels.resize(pixelBytes);
@@ -25,16 +25,16 @@ EncodeThread::EncodeThread(MediaWriter& writer, std::size_t pixelBytes, std::siz
         if (!slot.picture) problem_ = "out of memory";
         free_.push_back(&slot);
     }
-    converting_ = std::thread(&EncodeThread::convertFrames, this);
-    encoding_ = std::thread(&EncodeThread::encodeFrames, this);
+    converting_ = std::thread(&EncodingPipeline::convertFrames, this);
+    writing_ = std::thread(&EncodingPipeline::writeFrames, this);
 }
 
-EncodeThread::~EncodeThread() {
+EncodingPipeline::~EncodingPipeline() {
     finish();
     for (FrameSlot& slot : slots_) av_frame_free(&slot.picture);
 }
 
-FrameSlot* EncodeThread::freeSlot() {
+FrameSlot* EncodingPipeline::freeSlot() {
     std::unique_lock<std::mutex> guard(lock_);
     changed_.wait(guard, [this] { return !free_.empty() || !problem_.empty(); });
     if (!problem_.empty()) return nullptr;
@@ -43,7 +43,7 @@ FrameSlot* EncodeThread::freeSlot() {
     return slot;
 }
 
-void EncodeThread::submit(FrameSlot* slot) {
+void EncodingPipeline::submit(FrameSlot* slot) {
     {
         std::lock_guard<std::mutex> guard(lock_);
         queued_.push_back(slot);
@@ -51,7 +51,7 @@ void EncodeThread::submit(FrameSlot* slot) {
     changed_.notify_all();
 }
 
-std::string EncodeThread::finish() {
+std::string EncodingPipeline::finish() {
     {
         std::lock_guard<std::mutex> guard(lock_);
         ending_ = true;
@@ -63,11 +63,11 @@ std::string EncodeThread::finish() {
         conversionOver_ = true;
     }
     changed_.notify_all();
-    if (encoding_.joinable()) encoding_.join();
+    if (writing_.joinable()) writing_.join();
     return problem_;
 }
 
-FrameSlot* EncodeThread::next(std::deque<FrameSlot*>& from, const bool& over, bool& failed) {
+FrameSlot* EncodingPipeline::next(std::deque<FrameSlot*>& from, const bool& over, bool& failed) {
     std::unique_lock<std::mutex> guard(lock_);
     changed_.wait(guard, [&] { return !from.empty() || over; });
     if (from.empty()) return nullptr;
@@ -77,7 +77,7 @@ FrameSlot* EncodeThread::next(std::deque<FrameSlot*>& from, const bool& over, bo
     return slot;
 }
 
-void EncodeThread::pass(FrameSlot* slot, std::deque<FrameSlot*>& to, const std::string& problem) {
+void EncodingPipeline::pass(FrameSlot* slot, std::deque<FrameSlot*>& to, const std::string& problem) {
     {
         std::lock_guard<std::mutex> guard(lock_);
         if (problem_.empty()) problem_ = problem;
@@ -87,19 +87,15 @@ void EncodeThread::pass(FrameSlot* slot, std::deque<FrameSlot*>& to, const std::
 }
 
 // Runs on the conversion thread. After a problem the remaining frames are passed on unconverted.
-void EncodeThread::convertFrames() {
+void EncodingPipeline::convertFrames() {
     bool failed = false;
     while (FrameSlot* slot = next(queued_, ending_, failed))
-        pass(slot, converted_, failed ? std::string() : writer_.convertFrame(slot->pixels.data(), slot->picture));
+        pass(slot, converted_, failed ? std::string() : writer_.convertPicture(slot->pixels.data(), slot->picture));
 }
 
-// Runs on the encoding thread. After a problem the remaining frames are dropped unencoded.
-void EncodeThread::encodeFrames() {
+// Runs on the writing thread. After a problem the remaining frames are dropped unwritten.
+void EncodingPipeline::writeFrames() {
     bool failed = false;
-    while (FrameSlot* slot = next(converted_, conversionOver_, failed)) {
-        std::string problem;
-        if (!failed) problem = writer_.encodeFrame(slot->picture);
-        if (!failed && problem.empty()) problem = writer_.writeSound(slot->samples.data(), slot->sampleFrames);
-        pass(slot, free_, problem);
-    }
+    while (FrameSlot* slot = next(converted_, conversionOver_, failed))
+        pass(slot, free_, failed ? std::string() : writer_.writeFrame(slot->picture, slot->samples.data(), slot->sampleFrames));
 }

@@ -1,6 +1,6 @@
-// The encoding side of a recording on threads of its own: frame n is encoded while frame n + 1
-// is converted to the encoder's format and frame n + 2 renders. Frames pass through a few slots,
-// strictly in order.
+// The encoding side of a recording on two threads of its own: the writing thread encodes and
+// writes frame n while the conversion thread converts frame n + 1 to the encoder's format and the
+// caller renders frame n + 2. Frames pass through a few slots, strictly in order.
 #pragma once
 
 #include <condition_variable>
@@ -22,27 +22,27 @@ struct FrameSlot {
     AVFrame* picture = nullptr;         // pixels converted for the encoder
 };
 
-class EncodeThread {
+class EncodingPipeline {
 public:
-    // The conversion thread calls only convertFrame of writer, the encoding thread only
-    // encodeFrame and writeSound, until finish(). Empty slots when the writer has no memory
-    // for their pictures: freeSlot() then gives none.
-    EncodeThread(MediaWriter& writer, std::size_t pixelBytes, std::size_t maxSampleFrames);
-    ~EncodeThread();
-    EncodeThread(const EncodeThread&) = delete;
-    EncodeThread& operator=(const EncodeThread&) = delete;
+    // The conversion thread calls only convertPicture of writer, the writing thread only
+    // writeFrame, until finish(). Empty slots when the writer has no memory for their pictures:
+    // freeSlot() then gives none.
+    EncodingPipeline(MediaWriter& writer, std::size_t pixelBytes, std::size_t maxSampleFrames);
+    ~EncodingPipeline();
+    EncodingPipeline(const EncodingPipeline&) = delete;
+    EncodingPipeline& operator=(const EncodingPipeline&) = delete;
 
     // A slot to fill, waiting while all are in use; nullptr once encoding has failed.
     FrameSlot* freeSlot();
     // Queues a filled slot from freeSlot() as the next frame.
     void submit(FrameSlot* slot);
-    // Waits until every queued frame is encoded and ends the threads; the first problem they
+    // Waits until every queued frame is written and ends the threads; the first problem they
     // met, or empty. The writer is the caller's again afterwards.
     std::string finish();
 
 private:
     void convertFrames();
-    void encodeFrames();
+    void writeFrames();
     // Takes the next slot of `from`, waiting for one until `over` says the stream has ended;
     // nullptr then. Sets `failed` when an earlier frame failed, so this one is only passed on.
     FrameSlot* next(std::deque<FrameSlot*>& from, const bool& over, bool& failed);
@@ -57,5 +57,5 @@ private:
     bool ending_ = false;                               // no more frames come; guarded by lock_
     bool conversionOver_ = false;                       // every frame converted; guarded by lock_
     std::string problem_;                               // guarded by lock_
-    std::thread converting_, encoding_;
+    std::thread converting_, writing_;
 };
