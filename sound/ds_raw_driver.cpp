@@ -3,7 +3,6 @@
 #include "sound/ds_raw_driver.h"
 
 #include "platform/sound_output/sound_device.h"
-#include "platform/window/window.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,7 +20,7 @@ constexpr std::uint32_t fallbackStreamBufferFlags = 0;
 
 // What the setters give; it outlives Exit.
 struct Settings {
-    WindowHandle coopWindow = 0;
+    CooperativeWindow coopWindow = 0;
     std::int32_t fragmentCount = defaultFragmentCount;
 };
 
@@ -111,7 +110,7 @@ int deviceStepFailed() {
 
 }  // namespace
 
-void DsRaw_SetWindow(WindowHandle window) { settings.coopWindow = window; }
+void DsRaw_SetWindow(CooperativeWindow window) { settings.coopWindow = window; }
 
 void DsRaw_SetBufferFragments(std::int32_t count) {
     settings.fragmentCount = count > 0 ? count : defaultFragmentCount;
@@ -127,7 +126,7 @@ BOOL DsRaw_IsPresent() {
 
 int DsRaw_Init() {
     SoundDevice& sound = soundDevice();
-    if (!settings.coopWindow) settings.coopWindow = windowSystem().foregroundWindow();
+    if (!settings.coopWindow) settings.coopWindow = foregroundWindow();
     if (!stream.device) {
         stream.device = sound.createDevice();
         if (!stream.device || !sound.setCooperativeLevel(stream.device, settings.coopWindow, DSSCL_PRIORITY))

@@ -2,7 +2,7 @@
 // filled half a buffer ahead of its play cursor, in 20 ms fragments.
 #pragma once
 
-#include "platform/window/window_messages.h"
+#include "platform/sound_output/sound_device.h"
 
 #include <cstdint>
 
@@ -11,8 +11,8 @@
 extern MDRIVER DsRawDriver;
 
 // Setters, called before the library is initialised.
-void DsRaw_SetWindow(platform::WindowHandle window);  // for the cooperative level
-void DsRaw_SetBufferFragments(std::int32_t count);    // stream buffer length; 42 when count <= 0
+void DsRaw_SetWindow(platform::CooperativeWindow window);  // for the cooperative level
+void DsRaw_SetBufferFragments(std::int32_t count);         // stream buffer length; 42 when count <= 0
 
 // Driver entries, reached through DsRawDriver. The library holds its own locks while it calls
 // them, so they call only VC_* and the sound device, never MikMod_* or Player_*.

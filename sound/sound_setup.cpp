@@ -2,7 +2,6 @@
 #include "sound/sound_setup.h"
 
 #include "platform/sound_output/sound_device.h"
-#include "platform/window/window.h"
 #include "sound/ds_raw_driver.h"
 #include "sound/memory_render_driver.h"
 #include "sound/module_loading.h"
@@ -51,7 +50,7 @@ std::uint16_t Sound_OutputMode(int stereo, int bits16, int interpolate) {
 int Sound_Setup(std::uint16_t mixFreq, int stereo, int bits16, int interpolate, std::uint8_t musicVoices,
                 std::uint8_t sfxVoices, std::uint8_t bufferFragments) {
     DsRaw_SetBufferFragments(bufferFragments);
-    DsRaw_SetWindow(platform::windowSystem().activeWindow());
+    DsRaw_SetWindow(platform::activeWindow());
     return Sound_Start(MixTarget::SoundDevice, mixFreq ? mixFreq : defaultMixFreq,
                        Sound_OutputMode(stereo, bits16, interpolate), musicVoices, sfxVoices)
                ? 1

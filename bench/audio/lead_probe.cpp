@@ -19,7 +19,7 @@ public:
     explicit LeadMeter(platform::SoundDevice& real) : real(real) {}
 
     platform::SoundDeviceHandle createDevice() override { return real.createDevice(); }
-    bool setCooperativeLevel(platform::SoundDeviceHandle d, platform::WindowHandle w, std::uint32_t l) override {
+    bool setCooperativeLevel(platform::SoundDeviceHandle d, platform::CooperativeWindow w, std::uint32_t l) override {
         return real.setCooperativeLevel(d, w, l);
     }
     platform::SoundBufferHandle createBuffer(platform::SoundDeviceHandle d,

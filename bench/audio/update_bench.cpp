@@ -20,7 +20,7 @@ constexpr std::uint32_t ringBytes = 16 * fragmentBytes;
 class PlainRingDevice final : public platform::SoundDevice {
 public:
     platform::SoundDeviceHandle createDevice() override { return 1; }
-    bool setCooperativeLevel(platform::SoundDeviceHandle, platform::WindowHandle, std::uint32_t) override {
+    bool setCooperativeLevel(platform::SoundDeviceHandle, platform::CooperativeWindow, std::uint32_t) override {
         return true;
     }
     platform::SoundBufferHandle createBuffer(platform::SoundDeviceHandle,

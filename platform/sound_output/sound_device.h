@@ -2,8 +2,6 @@
 // output format, and looping stream buffers of bytes whose play cursor can be read.
 #pragma once
 
-#include "platform/window/window_messages.h"
-
 #include <cstdint>
 #include <string>
 
@@ -11,6 +9,9 @@ namespace platform {
 
 using SoundDeviceHandle = std::uintptr_t;  // 0: none
 using SoundBufferHandle = std::uintptr_t;  // 0: none
+// The window a cooperative level names, as DirectSound takes it: the window system's handle,
+// passed through. The SDL output plays whichever window has the focus.
+using CooperativeWindow = std::uintptr_t;  // 0: none
 
 constexpr std::uint16_t WAVE_FORMAT_PCM = 1;
 constexpr std::uint32_t DSSCL_PRIORITY = 2;
@@ -47,7 +48,7 @@ public:
 
     // The default output device, or 0 when it cannot be opened.
     virtual SoundDeviceHandle createDevice() = 0;
-    virtual bool setCooperativeLevel(SoundDeviceHandle device, WindowHandle window, std::uint32_t level) = 0;
+    virtual bool setCooperativeLevel(SoundDeviceHandle device, CooperativeWindow window, std::uint32_t level) = 0;
     // A primary buffer (DSBCAPS_PRIMARYBUFFER) or a stream buffer of bufferBytes, or 0.
     virtual SoundBufferHandle createBuffer(SoundDeviceHandle device, const BufferDescription& description) = 0;
     // Primary buffer only: the device's output format.
@@ -74,6 +75,12 @@ public:
 SoundDevice& soundDevice();
 // Tests steer a double; nullptr restores the SDL sound device.
 void installSoundDevice(SoundDevice* device);
+
+// The windows a cooperative level is given, as the window system has them, so that the sound's
+// own code needs no window layer: the one with the focus (GetActiveWindow's) and the one shown
+// in front (GetForegroundWindow's); 0 when there is none.
+CooperativeWindow activeWindow();
+CooperativeWindow foregroundWindow();
 
 // The SDL output is opened once, by the first createDevice, and stays open when the device is
 // released, so the driver's probing does not reopen it. It closes at exit by itself, whatever

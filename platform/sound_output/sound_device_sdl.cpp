@@ -20,6 +20,7 @@
 #include "platform/sound_output/sdl_audio_output.h"
 #include "platform/sound_output/sound_device.h"
 #include "platform/sound_output/sound_ring.h"
+#include "platform/window/window.h"
 
 #include <algorithm>
 #include <atomic>
@@ -87,7 +88,7 @@ public:
         return theDevice;
     }
 
-    bool setCooperativeLevel(SoundDeviceHandle device, WindowHandle, std::uint32_t level) override {
+    bool setCooperativeLevel(SoundDeviceHandle device, CooperativeWindow, std::uint32_t level) override {
         return device == theDevice && open && level == DSSCL_PRIORITY;
     }
 
@@ -332,6 +333,9 @@ SoundDevice* installed = nullptr;
 
 SoundDevice& soundDevice() { return installed ? *installed : sdlSoundDevice(); }
 void installSoundDevice(SoundDevice* device) { installed = device; }
+
+CooperativeWindow activeWindow() { return windowSystem().activeWindow(); }
+CooperativeWindow foregroundWindow() { return windowSystem().foregroundWindow(); }
 
 void closeSoundOutput() { sdlSoundDevice().endOutput(); }
 

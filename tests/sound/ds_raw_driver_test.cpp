@@ -91,9 +91,9 @@ TEST_F(DsRawDriverTest, PlayStopSilencesAndRewindsThenPlayStartPrefillsAndRestar
 
 struct SetterCase {
     std::int32_t fragments;
-    WindowHandle window;
+    CooperativeWindow window;
     std::uint32_t bufferBytes;
-    WindowHandle cooperativeWindow;
+    CooperativeWindow cooperativeWindow;
 };
 
 TEST_F(DsRawDriverTest, SettersGiveTheBufferLengthAndTheWindowOrTheForegroundOne) {

@@ -28,7 +28,7 @@ SoundDeviceHandle SoundDeviceDouble::createDevice() {
     return device;
 }
 
-bool SoundDeviceDouble::setCooperativeLevel(SoundDeviceHandle target, WindowHandle window, std::uint32_t level) {
+bool SoundDeviceDouble::setCooperativeLevel(SoundDeviceHandle target, CooperativeWindow window, std::uint32_t level) {
     if (!step("setCooperativeLevel") || target != device || !deviceOpen) return false;
     cooperativeWindow = window;
     cooperativeLevel = level;

@@ -34,7 +34,7 @@ public:
     bool streamPlaying = false;
     std::vector<std::uint8_t> played;  // what play() handed out, in order
     bool deviceOpen = false;             // created and not yet released
-    platform::WindowHandle cooperativeWindow = 0;
+    platform::CooperativeWindow cooperativeWindow = 0;
     std::uint32_t cooperativeLevel = 0;
     platform::WaveFormat outputFormat{};              // given to the primary buffer
     platform::BufferDescription streamDescription{};  // of the stream buffer made
@@ -52,7 +52,7 @@ public:
     std::vector<std::string> calls(const std::string& prefix) const;
 
     platform::SoundDeviceHandle createDevice() override;
-    bool setCooperativeLevel(platform::SoundDeviceHandle device, platform::WindowHandle window,
+    bool setCooperativeLevel(platform::SoundDeviceHandle device, platform::CooperativeWindow window,
                              std::uint32_t level) override;
     platform::SoundBufferHandle createBuffer(platform::SoundDeviceHandle device,
                                              const platform::BufferDescription& description) override;
