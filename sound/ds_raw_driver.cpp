@@ -191,8 +191,10 @@ void DsRaw_PlayStop() {
 // device plays silence where nothing fresh was written, so the sooner the better. The count is
 // bounded by the fragments the buffer holds (and the piece cut at its end).
 void DsRaw_Update() {
+    SoundDevice& sound = soundDevice();
+    sound.reconnectLostOutput();
     std::uint32_t playCursor = 0, deviceWriteCursor = 0;
-    if (!soundDevice().getCurrentPosition(stream.streamBuffer, playCursor, deviceWriteCursor)) return;
+    if (!sound.getCurrentPosition(stream.streamBuffer, playCursor, deviceWriteCursor)) return;
     for (std::int32_t n = 0; n <= settings.fragmentCount && leadIsShort(playCursor); ++n)
         if (!mixFragment()) return;
 }

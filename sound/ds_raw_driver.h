@@ -22,4 +22,6 @@ void DsRaw_Exit();
 int DsRaw_Reset();       // 1; the library never calls it here
 int DsRaw_PlayStart();   // the mixer's start result
 void DsRaw_PlayStop();
-void DsRaw_Update();     // one fragment while the caller keeps pace; a caller behind catches up
+// Reconnects a lost output first, then mixes one fragment while the caller keeps pace; a caller
+// behind catches up.
+void DsRaw_Update();

@@ -35,6 +35,7 @@ public:
     bool play(platform::SoundBufferHandle b, std::uint32_t flags) override { return real.play(b, flags); }
     bool stop(platform::SoundBufferHandle b) override { return real.stop(b); }
 
+    void reconnectLostOutput() override { real.reconnectLostOutput(); }
     // The play cursor only moves forward; unwrapped, it counts every byte handed to the output.
     bool getCurrentPosition(platform::SoundBufferHandle b, std::uint32_t& play, std::uint32_t& write) override {
         if (!real.getCurrentPosition(b, play, write)) return false;

@@ -55,6 +55,10 @@ public:
     virtual bool setFormat(SoundBufferHandle buffer, const WaveFormat& format) = 0;
     virtual bool play(SoundBufferHandle buffer, std::uint32_t flags) = 0;
     virtual bool stop(SoundBufferHandle buffer) = 0;
+    // An output whose sound server went away is closed and opened again, about once a second,
+    // until a server answers: the driver's update takes this step before it reads the cursor.
+    // Nothing while the output plays.
+    virtual void reconnectLostOutput() = 0;
     // Byte offsets below the buffer's size: where the device reads next, and where writing is safe.
     virtual bool getCurrentPosition(SoundBufferHandle buffer, std::uint32_t& playCursor,
                                     std::uint32_t& writeCursor) = 0;
@@ -86,9 +90,8 @@ CooperativeWindow foregroundWindow();
 // released, so the driver's probing does not reopen it. It closes at exit by itself, whatever
 // ends the process (exit from any thread's handler, a return from main without shutdown), before
 // anything SDL's audio thread reads is freed; an output held in a stalled sound server is halted
-// instead, so the exit does not wait for the server. An output whose server went away is
-// reopened about once a second, with a line on standard error when it is lost and when it is
-// back. closeSoundOutput closes it earlier (tests that
+// instead, so the exit does not wait for the server. reconnectLostOutput says on standard error
+// when the output is lost and when it is back. closeSoundOutput closes it earlier (tests that
 // read a capture): main thread, with no device open.
 void closeSoundOutput();
 

@@ -133,11 +133,36 @@ public:
         return setPlaying(buffer, false);
     }
 
-    // The driver reads the cursor on every update: the place to notice a lost output.
+    // Says once that the output was lost, tries to reopen it once a second, and says when it
+    // plays again. Until then the ring plays on by the clock, so that the song keeps to the intro
+    // clock: after a reopen too, as a server just back may take seconds before it asks for sound
+    // steadily. What was played while lost is never played again.
+    void reconnectLostOutput() override {
+        if (outputState == OutputState::Playing) {
+            if (!output.lost()) return;
+            std::fputs("Lost the sound output; trying to reopen it every second\n", stderr);
+            loseOutput();
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        keepRingToTheClock(now);
+        if (outputState == OutputState::Reopened) {
+            if (output.lost()) {
+                loseOutput();
+            } else if (output.bytesTaken() - takenAtReopen >= output.format().avgBytesPerSec) {
+                std::fputs("The sound output is back\n", stderr);
+                outputState = OutputState::Playing;
+            }
+            return;
+        }
+        if (now - lastTry < reopenInterval || !output.reopen()) return;
+        takenAtReopen = output.bytesTaken();
+        outputState = OutputState::Reopened;
+    }
+
     bool getCurrentPosition(SoundBufferHandle buffer, std::uint32_t& playCursor,
                             std::uint32_t& writeCursor) override {
         if (buffer != theStreamBuffer || !ring) return false;
-        keepOutputAlive();
         const std::lock_guard<std::mutex> guard(ringMutex);
         playCursor = ring->sound.playCursor();
         // SDL has already taken every byte before the play cursor, so writing may start there.
@@ -230,33 +255,6 @@ private:
         const std::lock_guard<std::mutex> guard(ringMutex);
         silence = output.silence();
         return true;
-    }
-
-    // Says once that the output was lost, tries to reopen it once a second, and says when it
-    // plays again. Until then the ring plays on by the clock, so that the song keeps to the intro
-    // clock: after a reopen too, as a server just back may take seconds before it asks for sound
-    // steadily. What was played while lost is never played again.
-    void keepOutputAlive() {
-        if (outputState == OutputState::Playing) {
-            if (!output.lost()) return;
-            std::fputs("Lost the sound output; trying to reopen it every second\n", stderr);
-            loseOutput();
-            return;
-        }
-        const auto now = std::chrono::steady_clock::now();
-        keepRingToTheClock(now);
-        if (outputState == OutputState::Reopened) {
-            if (output.lost()) {
-                loseOutput();
-            } else if (output.bytesTaken() - takenAtReopen >= output.format().avgBytesPerSec) {
-                std::fputs("The sound output is back\n", stderr);
-                outputState = OutputState::Playing;
-            }
-            return;
-        }
-        if (now - lastTry < reopenInterval || !output.reopen()) return;
-        takenAtReopen = output.bytesTaken();
-        outputState = OutputState::Reopened;
     }
 
     void loseOutput() {

@@ -72,6 +72,18 @@ TEST_F(DsRawDriverTest, WhileTheCallerKeepsPaceEachUpdateWritesOneFragment) {
     EXPECT_EQ(sound.underRuns(SoundDeviceDouble::streamBuffer), 0u);
 }
 
+TEST_F(DsRawDriverTest, EachUpdateReconnectsALostOutputBeforeItReadsThePlayCursor) {
+    start();
+    for (std::uint32_t cursor : {0u, 3528u}) {
+        sound.setPlayCursor(cursor);
+        sound.log.clear();
+        DsRaw_Update();
+        ASSERT_GE(sound.log.size(), 2u);
+        EXPECT_EQ(sound.log[0], "reconnectLostOutput");
+        EXPECT_EQ(sound.log[1], "getCurrentPosition");
+    }
+}
+
 TEST_F(DsRawDriverTest, UpdateDoesNothingWithoutAPlayCursorAndRetriesARefusedLockInPlace) {
     start();
     sound.setPlayCursor(4);

@@ -72,6 +72,8 @@ bool SoundDeviceDouble::stop(SoundBufferHandle buffer) {
     return true;
 }
 
+void SoundDeviceDouble::reconnectLostOutput() { step("reconnectLostOutput"); }
+
 bool SoundDeviceDouble::getCurrentPosition(SoundBufferHandle buffer, std::uint32_t& play, std::uint32_t& write) {
     if (!step("getCurrentPosition") || buffer != streamBuffer || !hasStream()) return false;
     play = ring->playCursor();

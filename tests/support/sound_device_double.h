@@ -22,7 +22,7 @@ public:
 
     // Calls as "step" or "step arguments": createDevice, setCooperativeLevel, createPrimaryBuffer,
     // "createStreamBuffer <flags>", setFormat, "play primary", "play stream", "stop stream",
-    // getCurrentPosition, "lock <offset> <bytes>", "unlock <offset> <bytes>",
+    // reconnectLostOutput, getCurrentPosition, "lock <offset> <bytes>", "unlock <offset> <bytes>",
     // "setCurrentPosition <offset>", release.
     std::vector<std::string> log;
     // A call fails when its step or its whole log entry is in here.
@@ -59,6 +59,7 @@ public:
     bool setFormat(platform::SoundBufferHandle buffer, const platform::WaveFormat& format) override;
     bool play(platform::SoundBufferHandle buffer, std::uint32_t flags) override;
     bool stop(platform::SoundBufferHandle buffer) override;
+    void reconnectLostOutput() override;
     bool getCurrentPosition(platform::SoundBufferHandle buffer, std::uint32_t& play,
                             std::uint32_t& write) override;
     bool lock(platform::SoundBufferHandle buffer, std::uint32_t offset, std::uint32_t bytes, void*& memory,
