@@ -14,6 +14,12 @@ extern MDRIVER DsRawDriver;
 void DsRaw_SetWindow(platform::CooperativeWindow window);  // for the cooperative level
 void DsRaw_SetBufferFragments(std::int32_t count);         // stream buffer length; 42 when count <= 0
 
+// The output's place, for the main thread between library calls: sample frames of the mix the
+// device has played since output started (PlayStart), and the frame, counted so, at which the
+// mix is to have faded out to silence (sound/fade_out.h) until Exit.
+std::int64_t DsRaw_PlayedFrames();
+void DsRaw_SetFadeOut(std::int64_t endFrame);
+
 // Driver entries, reached through DsRawDriver. The library holds its own locks while it calls
 // them, so they call only VC_* and the sound device, never MikMod_* or Player_*.
 BOOL DsRaw_IsPresent();  // 1: the default output can be opened

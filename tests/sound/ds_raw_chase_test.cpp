@@ -84,6 +84,23 @@ TEST_F(DsRawDriverTest, EachUpdateReconnectsALostOutputBeforeItReadsThePlayCurso
     }
 }
 
+// The prefill is 7,056 frames; the device takes what it is given, then plays silence.
+TEST_F(DsRawDriverTest, PlayedFramesCountWhatTheDeviceHasTakenOfTheMix) {
+    start();
+    EXPECT_EQ(DsRaw_PlayedFrames(), 0);
+    sound.play(4 * 882);
+    EXPECT_EQ(DsRaw_PlayedFrames(), 882);
+    DsRaw_Update();  // a fragment more, not yet played
+    EXPECT_EQ(DsRaw_PlayedFrames(), 882);
+    sound.play(4 * 20000);  // all of it, around the ring's end, then silence
+    EXPECT_EQ(DsRaw_PlayedFrames(), 7056 + 882);
+    for (int i = 0; i < 20; ++i) {
+        sound.play(4 * 882);
+        DsRaw_Update();
+    }
+    EXPECT_EQ(DsRaw_PlayedFrames(), 7056 + 882 + 19 * 882);
+}
+
 TEST_F(DsRawDriverTest, UpdateDoesNothingWithoutAPlayCursorAndRetriesARefusedLockInPlace) {
     start();
     sound.setPlayCursor(4);
