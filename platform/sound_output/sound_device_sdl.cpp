@@ -39,7 +39,7 @@ constexpr SoundBufferHandle thePrimaryBuffer = 1;
 constexpr SoundBufferHandle theStreamBuffer = 2;
 // Frames SDL takes per callback: small, so the play cursor moves in small steps (1024 = 23.2 ms
 // at 44,100 Hz, well inside the driver's 160 ms lead), yet not so small that a sound server asked
-// for one such buffer of latency runs dry on a loaded machine (PulseAudio did at 512).
+// for one such buffer of latency runs dry on a loaded machine (512 is too few for PulseAudio).
 constexpr std::uint16_t deviceBufferFrames = 1024;
 // The output opens at the intro's format; a primary buffer set to another one reopens it.
 constexpr WaveFormat firstFormat = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};

@@ -121,7 +121,7 @@ TEST_F(DsRawDriverTest, AStreamBufferRefusedWithItsFlagsIsAskedForAgainWithNone)
     EXPECT_EQ(sound.calls("createStreamBuffer"),
               (std::vector<std::string>{"createStreamBuffer 98568", "createStreamBuffer 0"}));
     EXPECT_EQ(sound.streamDescription.bufferBytes, 56448u);
-    EXPECT_EQ(sound.log.back(), "unlock 0 56448");  // cleared as ever
+    EXPECT_EQ(sound.log.back(), "unlock 0 56448");  // the buffer made is cleared
 }
 
 TEST_F(DsRawDriverTest, InitFailingAtAnyDeviceStepFailsAndTheFollowingExitReleasesTheDevice) {
