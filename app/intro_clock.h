@@ -16,6 +16,8 @@ public:
     // Moves the clock halfway from its last value towards the time elapsed at nowTicks, and
     // returns it.
     std::uint32_t advance(std::uint32_t nowTicks) { return time_ = nextIntroTime(nowTicks, startTicks_, time_); }
+    // The time elapsed at nowTicks, unsmoothed (ms).
+    std::uint32_t elapsed(std::uint32_t nowTicks) const { return nowTicks - startTicks_; }
 
 private:
     std::uint32_t startTicks_;  // tick count at entry

@@ -6,8 +6,10 @@
 #include "platform/process/clock.h"
 #include "platform/process/stop_signals.h"
 #include "scene/layer_warm_up.h"
+#include "sound/fade_out.h"
 #include "sound/intro_sound.h"
 #include "sound/module_loading.h"
+#include "sound/song_schedule.h"
 #include "sound/sound_setup.h"
 
 #include <mikmod.h>
@@ -51,11 +53,7 @@ int runIntro(const IntroSettings& settings, const FrameDrawer& drawFrame) {
     // with --once.
     const auto showFrame = [&](std::uint32_t time) {
         drawFrame(time);
-        if (settings.once) {
-            const double level = introSound::fadeOutLevel(time);
-            darkenFrame(float(level));
-            md_musicvolume = UBYTE(level * 128.0 + 0.5);
-        }
+        if (settings.once) darkenFrame(float(introSound::fadeOutLevel(time)));
         swapRenderWindow();
     };
     // The first frame goes up as soon as the scene is ready, compiling its own GL states as it
@@ -64,8 +62,14 @@ int runIntro(const IntroSettings& settings, const FrameDrawer& drawFrame) {
     const std::uint32_t firstTime = introClock.advance(platform::clock().tickCount());
     showFrame(firstTime);
     warmUpLayerStates(firstTime);
-    // Without the module the intro runs silent.
-    if (!settings.mute) introModule = Sound_StartIntroModule();
+    SongSchedule song;
+    if (!settings.mute) {
+        // Without the module the intro runs silent.
+        introModule = Sound_StartIntroModule();
+        song.start(introClock.elapsed(platform::clock().tickCount()));
+        // The sound fades with the picture, sample by sample as a recording's does.
+        if (settings.once) song.fadeOutAt(introSound::firstPassEnd);
+    }
 
     WindowSystem& windows = windowSystem();
     Message message{};

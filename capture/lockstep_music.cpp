@@ -30,13 +30,11 @@ std::string loadProblem() {
 
 std::string LockstepMusic::open() {
     close();
-    Sound_RegisterLoadersOnce();
-    md_mixfreq = introSound::mixFreq;
-    md_mode = Sound_OutputMode(introSound::stereo, introSound::bits16, introSound::interpolate);
-    if (!MemoryRender_Init()) return std::string("cannot start the mixer: ") + MikMod_strerror(MikMod_errno);
+    if (!Sound_Start(MixTarget::Memory, introSound::mixFreq,
+                     Sound_OutputMode(introSound::stereo, introSound::bits16, introSound::interpolate),
+                     introSound::musicVoices, introSound::sfxVoices))
+        return std::string("cannot start the mixer: ") + MikMod_strerror(MikMod_errno);
     initialised_ = true;
-    MikMod_SetNumVoices(introSound::musicVoices, introSound::sfxVoices);
-    MikMod_EnableOutput();
     MikMod_errno = 0;
     MODULE* module = Sound_StartIntroModule();
     if (!module) return "cannot load the music: " + loadProblem();

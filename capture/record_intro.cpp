@@ -10,8 +10,8 @@
 #include "capture/output_file.h"
 #include "capture/progress_report.h"
 #include "capture/sound_encoder.h"
-#include "capture/sound_fade.h"
 #include "platform/process/stop_signals.h"
+#include "sound/fade_out.h"
 #include "sound/intro_sound.h"
 
 #include <cmath>
@@ -126,7 +126,7 @@ int recordIntro(const CaptureSettings& settings) {
             return fault(name + ": the mixer stopped");
         }
         if (span.fadeEnd >= 0)
-            fadeOutSound(slot->samples.data(), slot->sampleFrames,
+            fadeOutSound(slot->samples.data(), slot->sampleFrames, mixChannels,
                          span.startSampleFrame + sampleFramesBefore(done, fps, mixRate), span.fadeEnd, mixRate);
         encoding.submit(slot);
         progress.frameDone(done + 1);

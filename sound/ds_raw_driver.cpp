@@ -3,10 +3,11 @@
 #include "sound/ds_raw_driver.h"
 
 #include "platform/sound_output/sound_device.h"
-#include "platform/window/window.h"
+#include "sound/fade_out.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 using namespace platform;
 
@@ -21,7 +22,7 @@ constexpr std::uint32_t fallbackStreamBufferFlags = 0;
 
 // What the setters give; it outlives Exit.
 struct Settings {
-    WindowHandle coopWindow = 0;
+    CooperativeWindow coopWindow = 0;
     std::int32_t fragmentCount = defaultFragmentCount;
 };
 
@@ -35,6 +36,8 @@ struct Stream {
     std::uint32_t bufferBytes = 0;      // the stream buffer
     std::uint32_t halfBufferBytes = 0;  // the lead kept over the play cursor
     std::uint32_t writePos = 0;         // byte offset the mixer writes next; below bufferBytes
+    std::int64_t mixedFrames = 0;       // sample frames mixed since PlayStart
+    std::optional<std::int64_t> fadeEnd;  // the mixed frame at which a fade out reaches silence
 };
 
 // All of it on the main thread, inside library calls.
@@ -70,6 +73,17 @@ bool clearStreamBuffer() {
     return true;
 }
 
+// Counts the bytes just mixed, faded first at their place in a fade out when one is set. The
+// intro mixes 16-bit samples; an 8-bit mix plays unfaded.
+void countMixed(void* memory, std::uint32_t bytes) {
+    const WaveFormat& format = stream.mixFormat;
+    const std::uint32_t frames = bytes / format.blockAlign;
+    if (stream.fadeEnd && format.bitsPerSample == 16)
+        fadeOutSound(static_cast<std::int16_t*>(memory), frames, format.channels, stream.mixedFrames, *stream.fadeEnd,
+                     int(format.samplesPerSec));
+    stream.mixedFrames += frames;
+}
+
 // The mixer renders n bytes into the stream buffer at writePos, in the locked memory itself.
 // False when there is no stream buffer or its range cannot be locked; writePos is not moved.
 bool DsRaw_MixChunk(std::uint32_t n) {
@@ -78,6 +92,7 @@ bool DsRaw_MixChunk(std::uint32_t n) {
     std::uint32_t locked = 0;
     if (!soundDevice().lock(stream.streamBuffer, stream.writePos, n, memory, locked)) return false;
     VC_WriteBytes(static_cast<SBYTE*>(memory), locked);
+    countMixed(memory, locked);
     soundDevice().unlock(stream.streamBuffer, memory, locked);
     return true;
 }
@@ -111,7 +126,7 @@ int deviceStepFailed() {
 
 }  // namespace
 
-void DsRaw_SetWindow(WindowHandle window) { settings.coopWindow = window; }
+void DsRaw_SetWindow(CooperativeWindow window) { settings.coopWindow = window; }
 
 void DsRaw_SetBufferFragments(std::int32_t count) {
     settings.fragmentCount = count > 0 ? count : defaultFragmentCount;
@@ -127,7 +142,7 @@ BOOL DsRaw_IsPresent() {
 
 int DsRaw_Init() {
     SoundDevice& sound = soundDevice();
-    if (!settings.coopWindow) settings.coopWindow = windowSystem().foregroundWindow();
+    if (!settings.coopWindow) settings.coopWindow = foregroundWindow();
     if (!stream.device) {
         stream.device = sound.createDevice();
         if (!stream.device || !sound.setCooperativeLevel(stream.device, settings.coopWindow, DSSCL_PRIORITY))
@@ -171,6 +186,7 @@ int DsRaw_Reset() { return 1; }
 int DsRaw_PlayStart() {
     const int started = VC_PlayStart();
     stream.writePos = 0;
+    stream.mixedFrames = 0;
     DsRaw_MixChunk(stream.halfBufferBytes);
     stream.writePos = stream.halfBufferBytes;
     // Rewound by PlayStop or new, so it plays from 0.
@@ -192,11 +208,24 @@ void DsRaw_PlayStop() {
 // device plays silence where nothing fresh was written, so the sooner the better. The count is
 // bounded by the fragments the buffer holds (and the piece cut at its end).
 void DsRaw_Update() {
+    SoundDevice& sound = soundDevice();
+    sound.reconnectLostOutput();
     std::uint32_t playCursor = 0, deviceWriteCursor = 0;
-    if (!soundDevice().getCurrentPosition(stream.streamBuffer, playCursor, deviceWriteCursor)) return;
+    if (!sound.getCurrentPosition(stream.streamBuffer, playCursor, deviceWriteCursor)) return;
     for (std::int32_t n = 0; n <= settings.fragmentCount && leadIsShort(playCursor); ++n)
         if (!mixFragment()) return;
 }
+
+std::int64_t DsRaw_PlayedFrames() {
+    std::uint32_t playCursor = 0, deviceWriteCursor = 0;
+    if (!stream.streamBuffer || !soundDevice().getCurrentPosition(stream.streamBuffer, playCursor, deviceWriteCursor))
+        return stream.mixedFrames;
+    // What lies from the play cursor to the write position is mixed and not yet played.
+    const std::uint32_t lead = (stream.writePos + stream.bufferBytes - playCursor) % stream.bufferBytes;
+    return stream.mixedFrames - lead / stream.mixFormat.blockAlign;
+}
+
+void DsRaw_SetFadeOut(std::int64_t endFrame) { stream.fadeEnd = endFrame; }
 
 MDRIVER DsRawDriver = {
     nullptr,                                                 // next, the library's list

@@ -2,7 +2,7 @@
 // filled half a buffer ahead of its play cursor, in 20 ms fragments.
 #pragma once
 
-#include "platform/window/window_messages.h"
+#include "platform/sound_output/sound_device.h"
 
 #include <cstdint>
 
@@ -11,8 +11,14 @@
 extern MDRIVER DsRawDriver;
 
 // Setters, called before the library is initialised.
-void DsRaw_SetWindow(platform::WindowHandle window);  // for the cooperative level
-void DsRaw_SetBufferFragments(std::int32_t count);    // stream buffer length; 42 when count <= 0
+void DsRaw_SetWindow(platform::CooperativeWindow window);  // for the cooperative level
+void DsRaw_SetBufferFragments(std::int32_t count);         // stream buffer length; 42 when count <= 0
+
+// The output's place, for the main thread between library calls: sample frames of the mix the
+// device has played since output started (PlayStart), and the frame, counted so, at which the
+// mix is to have faded out to silence (sound/fade_out.h) until Exit.
+std::int64_t DsRaw_PlayedFrames();
+void DsRaw_SetFadeOut(std::int64_t endFrame);
 
 // Driver entries, reached through DsRawDriver. The library holds its own locks while it calls
 // them, so they call only VC_* and the sound device, never MikMod_* or Player_*.
@@ -22,4 +28,6 @@ void DsRaw_Exit();
 int DsRaw_Reset();       // 1; the library never calls it here
 int DsRaw_PlayStart();   // the mixer's start result
 void DsRaw_PlayStop();
-void DsRaw_Update();     // one fragment while the caller keeps pace; a caller behind catches up
+// Reconnects a lost output first, then mixes one fragment while the caller keeps pace; a caller
+// behind catches up.
+void DsRaw_Update();

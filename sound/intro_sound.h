@@ -17,15 +17,7 @@ constexpr int moduleChannels = 32;            // at most, as Player_LoadGeneric 
 // its first pass ends at this intro time (ms).
 constexpr std::uint32_t firstPassEnd = 107520;
 // An intro that ends with the first pass (--once, a recording of the whole pass) fades picture
-// and sound out over its last second.
+// and sound out over its last second (sound/fade_out.h).
 constexpr std::uint32_t fadeOutLength = 1000;  // ms
-
-// The fade's level at an intro time (ms): 1 until the last second, then falling in a straight
-// line to 0 at firstPassEnd, and 0 after it.
-constexpr double fadeOutLevel(std::uint32_t time) {
-    if (time >= firstPassEnd) return 0.0;
-    const std::uint32_t left = firstPassEnd - time;
-    return left >= fadeOutLength ? 1.0 : double(left) / double(fadeOutLength);
-}
 
 }  // namespace introSound

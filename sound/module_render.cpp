@@ -3,7 +3,7 @@
 
 #include "sound/intro_sound.h"
 #include "sound/memory_render_driver.h"
-#include "sound/module_loading.h"
+#include "sound/sound_setup.h"
 
 #include <limits>
 #include <stdexcept>
@@ -11,13 +11,8 @@
 ModuleRender::ModuleRender(const void* bytes, std::size_t size, std::uint16_t mixFreq, std::uint16_t mode)
     : channels_(mode & DMODE_STEREO ? 2 : 1) {
     if (!(mode & DMODE_16BITS)) throw std::invalid_argument("ModuleRender renders 16-bit samples only");
-    Sound_RegisterLoadersOnce();  // as the intro's Sound_Setup does, in either order
-    md_mixfreq = mixFreq;
-    md_mode = mode;
-    initialised_ = MemoryRender_Init();
+    initialised_ = Sound_Start(MixTarget::Memory, mixFreq, mode, introSound::musicVoices, introSound::sfxVoices);
     if (!initialised_) return;
-    MikMod_SetNumVoices(introSound::musicVoices, introSound::sfxVoices);
-    MikMod_EnableOutput();
     module_ = Player_LoadMem(static_cast<const char*>(bytes), static_cast<int>(size), introSound::moduleChannels, 0);
     if (module_) Player_Start(module_);
 }

@@ -8,9 +8,9 @@
 
 #include <mikmod.h>
 
-// One module played from its first row, set up as the intro sets up libmikmod:
-// md_mixfreq and md_mode as given, the intro's voices, output on, then the module
-// loaded from memory (at most the intro's channels, not curious) and started.
+// One module played from its first row, libmikmod started as the intro starts it
+// (Sound_Start) with md_mixfreq and md_mode as given and the intro's voices, then the
+// module loaded from memory (at most the intro's channels, not curious) and started.
 // The player keeps its defaults (loop on, wrap off), so a backward position jump
 // (Bxx) is followed and a song that jumps back to its start plays forever.
 //
@@ -22,9 +22,8 @@
 // the same stretch. Calls that begin on ticks (or one call for everything) give the
 // reference.
 // libmikmod is one global library: only one ModuleRender may exist at a time, on
-// one thread, and nothing else may hold libmikmod initialised meanwhile. The loaders
-// are registered through Sound_RegisterLoadersOnce, as the intro's Sound_Setup does, so
-// the two may run in one process in either order.
+// one thread, and nothing else may hold libmikmod initialised meanwhile; it and the
+// intro's set-up may run in one process in either order.
 class ModuleRender {
 public:
     ModuleRender(const void* bytes, std::size_t size, std::uint16_t mixFreq, std::uint16_t mode);

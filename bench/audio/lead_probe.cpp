@@ -19,7 +19,7 @@ public:
     explicit LeadMeter(platform::SoundDevice& real) : real(real) {}
 
     platform::SoundDeviceHandle createDevice() override { return real.createDevice(); }
-    bool setCooperativeLevel(platform::SoundDeviceHandle d, platform::WindowHandle w, std::uint32_t l) override {
+    bool setCooperativeLevel(platform::SoundDeviceHandle d, platform::CooperativeWindow w, std::uint32_t l) override {
         return real.setCooperativeLevel(d, w, l);
     }
     platform::SoundBufferHandle createBuffer(platform::SoundDeviceHandle d,
@@ -35,6 +35,7 @@ public:
     bool play(platform::SoundBufferHandle b, std::uint32_t flags) override { return real.play(b, flags); }
     bool stop(platform::SoundBufferHandle b) override { return real.stop(b); }
 
+    void reconnectLostOutput() override { real.reconnectLostOutput(); }
     // The play cursor only moves forward; unwrapped, it counts every byte handed to the output.
     bool getCurrentPosition(platform::SoundBufferHandle b, std::uint32_t& play, std::uint32_t& write) override {
         if (!real.getCurrentPosition(b, play, write)) return false;

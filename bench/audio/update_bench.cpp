@@ -20,7 +20,7 @@ constexpr std::uint32_t ringBytes = 16 * fragmentBytes;
 class PlainRingDevice final : public platform::SoundDevice {
 public:
     platform::SoundDeviceHandle createDevice() override { return 1; }
-    bool setCooperativeLevel(platform::SoundDeviceHandle, platform::WindowHandle, std::uint32_t) override {
+    bool setCooperativeLevel(platform::SoundDeviceHandle, platform::CooperativeWindow, std::uint32_t) override {
         return true;
     }
     platform::SoundBufferHandle createBuffer(platform::SoundDeviceHandle,
@@ -32,6 +32,7 @@ public:
     bool setFormat(platform::SoundBufferHandle, const platform::WaveFormat&) override { return true; }
     bool play(platform::SoundBufferHandle, std::uint32_t) override { return true; }
     bool stop(platform::SoundBufferHandle) override { return true; }
+    void reconnectLostOutput() override {}
     bool getCurrentPosition(platform::SoundBufferHandle, std::uint32_t& play, std::uint32_t& write) override {
         play = write = (writeEnd + ringBytes / 2 + fragmentBytes) % ringBytes;
         return true;

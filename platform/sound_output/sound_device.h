@@ -2,8 +2,6 @@
 // output format, and looping stream buffers of bytes whose play cursor can be read.
 #pragma once
 
-#include "platform/window/window_messages.h"
-
 #include <cstdint>
 #include <string>
 
@@ -11,6 +9,9 @@ namespace platform {
 
 using SoundDeviceHandle = std::uintptr_t;  // 0: none
 using SoundBufferHandle = std::uintptr_t;  // 0: none
+// The window a cooperative level names, as DirectSound takes it: the window system's handle,
+// passed through. The SDL output plays whichever window has the focus.
+using CooperativeWindow = std::uintptr_t;  // 0: none
 
 constexpr std::uint16_t WAVE_FORMAT_PCM = 1;
 constexpr std::uint32_t DSSCL_PRIORITY = 2;
@@ -47,13 +48,17 @@ public:
 
     // The default output device, or 0 when it cannot be opened.
     virtual SoundDeviceHandle createDevice() = 0;
-    virtual bool setCooperativeLevel(SoundDeviceHandle device, WindowHandle window, std::uint32_t level) = 0;
+    virtual bool setCooperativeLevel(SoundDeviceHandle device, CooperativeWindow window, std::uint32_t level) = 0;
     // A primary buffer (DSBCAPS_PRIMARYBUFFER) or a stream buffer of bufferBytes, or 0.
     virtual SoundBufferHandle createBuffer(SoundDeviceHandle device, const BufferDescription& description) = 0;
     // Primary buffer only: the device's output format.
     virtual bool setFormat(SoundBufferHandle buffer, const WaveFormat& format) = 0;
     virtual bool play(SoundBufferHandle buffer, std::uint32_t flags) = 0;
     virtual bool stop(SoundBufferHandle buffer) = 0;
+    // An output whose sound server went away is closed and opened again, about once a second,
+    // until a server answers: the driver's update takes this step before it reads the cursor.
+    // Nothing while the output plays.
+    virtual void reconnectLostOutput() = 0;
     // Byte offsets below the buffer's size: where the device reads next, and where writing is safe.
     virtual bool getCurrentPosition(SoundBufferHandle buffer, std::uint32_t& playCursor,
                                     std::uint32_t& writeCursor) = 0;
@@ -75,13 +80,18 @@ SoundDevice& soundDevice();
 // Tests steer a double; nullptr restores the SDL sound device.
 void installSoundDevice(SoundDevice* device);
 
+// The windows a cooperative level is given, as the window system has them, so that the sound's
+// own code needs no window layer: the one with the focus (GetActiveWindow's) and the one shown
+// in front (GetForegroundWindow's); 0 when there is none.
+CooperativeWindow activeWindow();
+CooperativeWindow foregroundWindow();
+
 // The SDL output is opened once, by the first createDevice, and stays open when the device is
 // released, so the driver's probing does not reopen it. It closes at exit by itself, whatever
 // ends the process (exit from any thread's handler, a return from main without shutdown), before
 // anything SDL's audio thread reads is freed; an output held in a stalled sound server is halted
-// instead, so the exit does not wait for the server. An output whose server went away is
-// reopened about once a second, with a line on standard error when it is lost and when it is
-// back. closeSoundOutput closes it earlier (tests that
+// instead, so the exit does not wait for the server. reconnectLostOutput says on standard error
+// when the output is lost and when it is back. closeSoundOutput closes it earlier (tests that
 // read a capture): main thread, with no device open.
 void closeSoundOutput();
 

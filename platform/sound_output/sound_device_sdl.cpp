@@ -20,6 +20,7 @@
 #include "platform/sound_output/sdl_audio_output.h"
 #include "platform/sound_output/sound_device.h"
 #include "platform/sound_output/sound_ring.h"
+#include "platform/window/window.h"
 
 #include <algorithm>
 #include <atomic>
@@ -38,7 +39,7 @@ constexpr SoundBufferHandle thePrimaryBuffer = 1;
 constexpr SoundBufferHandle theStreamBuffer = 2;
 // Frames SDL takes per callback: small, so the play cursor moves in small steps (1024 = 23.2 ms
 // at 44,100 Hz, well inside the driver's 160 ms lead), yet not so small that a sound server asked
-// for one such buffer of latency runs dry on a loaded machine (PulseAudio did at 512).
+// for one such buffer of latency runs dry on a loaded machine (512 is too few for PulseAudio).
 constexpr std::uint16_t deviceBufferFrames = 1024;
 // The output opens at the intro's format; a primary buffer set to another one reopens it.
 constexpr WaveFormat firstFormat = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
@@ -87,7 +88,7 @@ public:
         return theDevice;
     }
 
-    bool setCooperativeLevel(SoundDeviceHandle device, WindowHandle, std::uint32_t level) override {
+    bool setCooperativeLevel(SoundDeviceHandle device, CooperativeWindow, std::uint32_t level) override {
         return device == theDevice && open && level == DSSCL_PRIORITY;
     }
 
@@ -132,11 +133,36 @@ public:
         return setPlaying(buffer, false);
     }
 
-    // The driver reads the cursor on every update: the place to notice a lost output.
+    // Says once that the output was lost, tries to reopen it once a second, and says when it
+    // plays again. Until then the ring plays on by the clock, so that the song keeps to the intro
+    // clock: after a reopen too, as a server just back may take seconds before it asks for sound
+    // steadily. What was played while lost is never played again.
+    void reconnectLostOutput() override {
+        if (outputState == OutputState::Playing) {
+            if (!output.lost()) return;
+            std::fputs("Lost the sound output; trying to reopen it every second\n", stderr);
+            loseOutput();
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        keepRingToTheClock(now);
+        if (outputState == OutputState::Reopened) {
+            if (output.lost()) {
+                loseOutput();
+            } else if (output.bytesTaken() - takenAtReopen >= output.format().avgBytesPerSec) {
+                std::fputs("The sound output is back\n", stderr);
+                outputState = OutputState::Playing;
+            }
+            return;
+        }
+        if (now - lastTry < reopenInterval || !output.reopen()) return;
+        takenAtReopen = output.bytesTaken();
+        outputState = OutputState::Reopened;
+    }
+
     bool getCurrentPosition(SoundBufferHandle buffer, std::uint32_t& playCursor,
                             std::uint32_t& writeCursor) override {
         if (buffer != theStreamBuffer || !ring) return false;
-        keepOutputAlive();
         const std::lock_guard<std::mutex> guard(ringMutex);
         playCursor = ring->sound.playCursor();
         // SDL has already taken every byte before the play cursor, so writing may start there.
@@ -231,33 +257,6 @@ private:
         return true;
     }
 
-    // Says once that the output was lost, tries to reopen it once a second, and says when it
-    // plays again. Until then the ring plays on by the clock, so that the song keeps to the intro
-    // clock: after a reopen too, as a server just back may take seconds before it asks for sound
-    // steadily. What was played while lost is never played again.
-    void keepOutputAlive() {
-        if (outputState == OutputState::Playing) {
-            if (!output.lost()) return;
-            std::fputs("Lost the sound output; trying to reopen it every second\n", stderr);
-            loseOutput();
-            return;
-        }
-        const auto now = std::chrono::steady_clock::now();
-        keepRingToTheClock(now);
-        if (outputState == OutputState::Reopened) {
-            if (output.lost()) {
-                loseOutput();
-            } else if (output.bytesTaken() - takenAtReopen >= output.format().avgBytesPerSec) {
-                std::fputs("The sound output is back\n", stderr);
-                outputState = OutputState::Playing;
-            }
-            return;
-        }
-        if (now - lastTry < reopenInterval || !output.reopen()) return;
-        takenAtReopen = output.bytesTaken();
-        outputState = OutputState::Reopened;
-    }
-
     void loseOutput() {
         // SDL's audio thread played the ring until it was joined here.
         output.letGo();
@@ -332,6 +331,9 @@ SoundDevice* installed = nullptr;
 
 SoundDevice& soundDevice() { return installed ? *installed : sdlSoundDevice(); }
 void installSoundDevice(SoundDevice* device) { installed = device; }
+
+CooperativeWindow activeWindow() { return windowSystem().activeWindow(); }
+CooperativeWindow foregroundWindow() { return windowSystem().foregroundWindow(); }
 
 void closeSoundOutput() { sdlSoundDevice().endOutput(); }
 

@@ -141,16 +141,16 @@ TEST_F(MainLoop, TheFirstFrameGoesUpBeforeAnyPassAndBeforeTheMusic) {
     EXPECT_EQ(playing, (std::vector<bool>{false, true}));
 }
 
-// The song's first pass ends at 107,520 ms; over its last second picture and music fade out.
+// The song's first pass ends at 107,520 ms; over its last second the picture fades out (the
+// music with it, in the driver's mix: tests/sound/intro_music_test.cpp).
 TEST_F(MainLoop, OnceEndsByItselfAtTheEndOfTheFirstPassFadingOut) {
     struct Seen {
         std::uint32_t time;
         double darkening;  // the frame swapped against the frame drawn
-        int musicVolume;
     };
     std::vector<Seen> seen;
     windows.onSwap = [&] {
-        seen.push_back({drawnTime, brightness() / drawnBrightness, md_musicvolume});
+        seen.push_back({drawnTime, brightness() / drawnBrightness});
         frames.push_back({clock.sleeps, drawnTime});
     };
     // The clock moves halfway to the time elapsed each frame: 0 before any pass, then 105,000,
@@ -170,9 +170,7 @@ TEST_F(MainLoop, OnceEndsByItselfAtTheEndOfTheFirstPassFadingOut) {
         SCOPED_TRACE(seen[i].time);
         EXPECT_EQ(seen[i].time, times[i]);
         EXPECT_NEAR(seen[i].darkening, levels[i], 0.01);
-        EXPECT_EQ(seen[i].musicVolume, int(levels[i] * 128));
     }
-    md_musicvolume = 128;
 }
 
 TEST_F(MainLoop, WithoutOnceTheIntroPlaysOnPastTheFirstPassUnfaded) {
@@ -181,7 +179,6 @@ TEST_F(MainLoop, WithoutOnceTheIntroPlaysOnPastTheFirstPassUnfaded) {
     script[3] = [&] { post(WM_KEYDOWN, VK_ESCAPE); };
     windows.onSwap = [&] {
         EXPECT_EQ(brightness(), drawnBrightness);
-        EXPECT_EQ(md_musicvolume, 128);
         frames.push_back({clock.sleeps, drawnTime});
     };
     EXPECT_EQ(run(), 0);

@@ -7,7 +7,7 @@
 #include "tests/capture/reference_frames.h"
 
 #include "platform/process/resources.h"
-#include "sound/intro_sound.h"
+#include "sound/fade_out.h"
 
 #include <gtest/gtest.h>
 

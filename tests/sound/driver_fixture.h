@@ -23,7 +23,7 @@ using testsupport::WindowSystemDouble;
 
 constexpr std::uint16_t stereo16 = DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX | DMODE_STEREO | DMODE_16BITS | DMODE_INTERP;
 constexpr std::uint16_t mono8 = DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX;
-constexpr WindowHandle givenWindow = 0x77;
+constexpr CooperativeWindow givenWindow = 0x77;
 constexpr std::uint8_t untouched = 0xA5;  // what the double's ring holds before anyone writes
 
 inline std::string lockOf(std::uint32_t offset, std::uint32_t bytes) {

@@ -72,6 +72,35 @@ TEST_F(DsRawDriverTest, WhileTheCallerKeepsPaceEachUpdateWritesOneFragment) {
     EXPECT_EQ(sound.underRuns(SoundDeviceDouble::streamBuffer), 0u);
 }
 
+TEST_F(DsRawDriverTest, EachUpdateReconnectsALostOutputBeforeItReadsThePlayCursor) {
+    start();
+    for (std::uint32_t cursor : {0u, 3528u}) {
+        sound.setPlayCursor(cursor);
+        sound.log.clear();
+        DsRaw_Update();
+        ASSERT_GE(sound.log.size(), 2u);
+        EXPECT_EQ(sound.log[0], "reconnectLostOutput");
+        EXPECT_EQ(sound.log[1], "getCurrentPosition");
+    }
+}
+
+// The prefill is 7,056 frames; the device takes what it is given, then plays silence.
+TEST_F(DsRawDriverTest, PlayedFramesCountWhatTheDeviceHasTakenOfTheMix) {
+    start();
+    EXPECT_EQ(DsRaw_PlayedFrames(), 0);
+    sound.play(4 * 882);
+    EXPECT_EQ(DsRaw_PlayedFrames(), 882);
+    DsRaw_Update();  // a fragment more, not yet played
+    EXPECT_EQ(DsRaw_PlayedFrames(), 882);
+    sound.play(4 * 20000);  // all of it, around the ring's end, then silence
+    EXPECT_EQ(DsRaw_PlayedFrames(), 7056 + 882);
+    for (int i = 0; i < 20; ++i) {
+        sound.play(4 * 882);
+        DsRaw_Update();
+    }
+    EXPECT_EQ(DsRaw_PlayedFrames(), 7056 + 882 + 19 * 882);
+}
+
 TEST_F(DsRawDriverTest, UpdateDoesNothingWithoutAPlayCursorAndRetriesARefusedLockInPlace) {
     start();
     sound.setPlayCursor(4);

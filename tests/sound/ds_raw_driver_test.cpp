@@ -91,9 +91,9 @@ TEST_F(DsRawDriverTest, PlayStopSilencesAndRewindsThenPlayStartPrefillsAndRestar
 
 struct SetterCase {
     std::int32_t fragments;
-    WindowHandle window;
+    CooperativeWindow window;
     std::uint32_t bufferBytes;
-    WindowHandle cooperativeWindow;
+    CooperativeWindow cooperativeWindow;
 };
 
 TEST_F(DsRawDriverTest, SettersGiveTheBufferLengthAndTheWindowOrTheForegroundOne) {
@@ -121,7 +121,7 @@ TEST_F(DsRawDriverTest, AStreamBufferRefusedWithItsFlagsIsAskedForAgainWithNone)
     EXPECT_EQ(sound.calls("createStreamBuffer"),
               (std::vector<std::string>{"createStreamBuffer 98568", "createStreamBuffer 0"}));
     EXPECT_EQ(sound.streamDescription.bufferBytes, 56448u);
-    EXPECT_EQ(sound.log.back(), "unlock 0 56448");  // cleared as ever
+    EXPECT_EQ(sound.log.back(), "unlock 0 56448");  // the buffer made is cleared
 }
 
 TEST_F(DsRawDriverTest, InitFailingAtAnyDeviceStepFailsAndTheFollowingExitReleasesTheDevice) {

@@ -8,6 +8,8 @@
 #include "tests/support/intro_run_fixture.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,8 +34,8 @@ protected:
         md_device = 0;  // as at the start of a run
         clock.passLimit = 100;
         clock.onSleep = [this](int pass) {
-            // Each pass's update has read the play cursor by its sleep; let it move on.
-            updatesBySleep.push_back(int(sound.calls("getCurrentPosition").size()));
+            // Each pass's update has taken its first step by its sleep; let the play cursor move on.
+            updatesBySleep.push_back(int(sound.calls("reconnectLostOutput").size()));
             sound.setPlayCursor((sound.playCursor() + 3528) % 56448);
             if (pass == escapePass) post(WM_KEYDOWN, VK_ESCAPE);
         };
@@ -68,6 +70,41 @@ TEST_F(IntroMusicTest, WithoutItsModuleTheIntroRunsSilentToEscapeAndSkipsTheMusi
     EXPECT_TRUE(sound.streamPlaying);
     EXPECT_TRUE(sound.calls("stop stream").empty());
     EXPECT_EQ(windows.log.back(), "unregisterClass");
+}
+
+// With --once the song fades out with the picture: what the device plays is silent from the frame
+// it is due to reach as the intro clock reaches the first pass's end, and music a moment before.
+// Without it the music plays on there.
+TEST_F(IntroMusicTest, WithOnceTheMusicHasFadedToSilenceWhereTheIntroEnds) {
+    const std::size_t silentFrom = 520 * 441 / 10;  // frames, from where the device stood at the start
+    const auto loud = [](std::int16_t s) { return std::abs(s) > 1000; };
+    for (const bool once : {true, false}) {
+        SCOPED_TRACE(once ? "--once" : "without --once");
+        useResourceTable(&moduleTable);
+        // The song starts 520 ms before the end; from then on each pass is 20 ms, and the device
+        // takes 20 ms of sound in it. Without --once, Escape ends the run where --once would.
+        windows.onSwap = [this] {
+            if (windows.swaps == 1) clock.ticks = 107000;
+        };
+        clock.onSleep = [this, once](int) {
+            clock.ticks += 20;
+            sound.play(3528);
+            if (!once && clock.ticks == 107640) post(WM_KEYDOWN, VK_ESCAPE);
+        };
+        IntroSettings settings;
+        settings.once = once;
+        EXPECT_EQ(runIntro(settings), 0);
+        ASSERT_GT(sound.played.size(), silentFrom * 4);
+        std::vector<std::int16_t> samples(sound.played.size() / 2);
+        std::memcpy(samples.data(), sound.played.data(), samples.size() * 2);
+        const auto fadedFrom = samples.begin() + std::ptrdiff_t(silentFrom * 2);
+        EXPECT_TRUE(std::any_of(samples.begin(), fadedFrom, loud));
+        EXPECT_EQ(std::any_of(fadedFrom, samples.end(), loud), !once);
+        if (once) EXPECT_TRUE(std::all_of(fadedFrom, samples.end(), [](std::int16_t s) { return s == 0; }));
+        sound.played.clear();
+        windows.swaps = 0;
+        clock.ticks = 0;
+    }
 }
 
 TEST_F(IntroMusicTest, NoSoundDeviceEndsWithTheReasonOnStderrAndCodeOneBeforeAnyFrame) {

@@ -28,7 +28,7 @@ SoundDeviceHandle SoundDeviceDouble::createDevice() {
     return device;
 }
 
-bool SoundDeviceDouble::setCooperativeLevel(SoundDeviceHandle target, WindowHandle window, std::uint32_t level) {
+bool SoundDeviceDouble::setCooperativeLevel(SoundDeviceHandle target, CooperativeWindow window, std::uint32_t level) {
     if (!step("setCooperativeLevel") || target != device || !deviceOpen) return false;
     cooperativeWindow = window;
     cooperativeLevel = level;
@@ -71,6 +71,8 @@ bool SoundDeviceDouble::stop(SoundBufferHandle buffer) {
     streamPlaying = false;
     return true;
 }
+
+void SoundDeviceDouble::reconnectLostOutput() { step("reconnectLostOutput"); }
 
 bool SoundDeviceDouble::getCurrentPosition(SoundBufferHandle buffer, std::uint32_t& play, std::uint32_t& write) {
     if (!step("getCurrentPosition") || buffer != streamBuffer || !hasStream()) return false;

@@ -22,7 +22,7 @@ public:
 
     // Calls as "step" or "step arguments": createDevice, setCooperativeLevel, createPrimaryBuffer,
     // "createStreamBuffer <flags>", setFormat, "play primary", "play stream", "stop stream",
-    // getCurrentPosition, "lock <offset> <bytes>", "unlock <offset> <bytes>",
+    // reconnectLostOutput, getCurrentPosition, "lock <offset> <bytes>", "unlock <offset> <bytes>",
     // "setCurrentPosition <offset>", release.
     std::vector<std::string> log;
     // A call fails when its step or its whole log entry is in here.
@@ -34,7 +34,7 @@ public:
     bool streamPlaying = false;
     std::vector<std::uint8_t> played;  // what play() handed out, in order
     bool deviceOpen = false;             // created and not yet released
-    platform::WindowHandle cooperativeWindow = 0;
+    platform::CooperativeWindow cooperativeWindow = 0;
     std::uint32_t cooperativeLevel = 0;
     platform::WaveFormat outputFormat{};              // given to the primary buffer
     platform::BufferDescription streamDescription{};  // of the stream buffer made
@@ -52,13 +52,14 @@ public:
     std::vector<std::string> calls(const std::string& prefix) const;
 
     platform::SoundDeviceHandle createDevice() override;
-    bool setCooperativeLevel(platform::SoundDeviceHandle device, platform::WindowHandle window,
+    bool setCooperativeLevel(platform::SoundDeviceHandle device, platform::CooperativeWindow window,
                              std::uint32_t level) override;
     platform::SoundBufferHandle createBuffer(platform::SoundDeviceHandle device,
                                              const platform::BufferDescription& description) override;
     bool setFormat(platform::SoundBufferHandle buffer, const platform::WaveFormat& format) override;
     bool play(platform::SoundBufferHandle buffer, std::uint32_t flags) override;
     bool stop(platform::SoundBufferHandle buffer) override;
+    void reconnectLostOutput() override;
     bool getCurrentPosition(platform::SoundBufferHandle buffer, std::uint32_t& play,
                             std::uint32_t& write) override;
     bool lock(platform::SoundBufferHandle buffer, std::uint32_t offset, std::uint32_t bytes, void*& memory,
