@@ -2,7 +2,7 @@
 // platform/native_choices.cpp, the web build in a file of its own.
 #pragma once
 
-#include "platform/window/message_box.h"
+#include "platform/box_icon.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
 // Modal message boxes; without a display their text goes to standard error.
 #pragma once
 
-namespace platform {
+#include "platform/box_icon.h"
 
-enum class BoxIcon { Exclamation, Information };
+namespace platform {
 
 struct MessageBoxSink {
     virtual ~MessageBoxSink() = default;
