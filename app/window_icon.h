@@ -3,5 +3,5 @@
 
 #include "platform/window/window.h"
 
-// Gives the window the icon; a picture that does not decode leaves it without, as before.
+// Gives the window the icon; a picture that does not decode leaves the window without one.
 void showWindowIcon(platform::WindowSystem& windows, platform::WindowHandle window);

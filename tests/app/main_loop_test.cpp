@@ -230,7 +230,7 @@ TEST_F(MainLoop, ARunThatNeverSeesEscapeIsEndedByThePassLimitWithAFailure) {
     EXPECT_NONFATAL_FAILURE(code = run(), "the loop did not end within 50 passes");
     EXPECT_EQ(code, TestClock::runawayExitCode);  // it left through the posted quit
     EXPECT_EQ(clock.sleeps, 51);
-    EXPECT_EQ(frames.size(), 51u);  // the first and one a pass: the script no longer runs past the limit, drawing went on
+    EXPECT_EQ(frames.size(), 51u);  // the first and one a pass: drawing goes on up to the limit, not past it
     EXPECT_EQ(windows.log.back(), "unregisterClass");  // and the window was torn down
 }
 

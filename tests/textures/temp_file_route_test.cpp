@@ -115,7 +115,7 @@ TEST_F(TempFileRoute, MissingTgaResourceIsRefused) {
     EXPECT_EQ(info.sourceKind, SourceKind::Tga);
 }
 
-// The name the route once used, in the current folder: a user's file that stays as it is.
+// A fixed name in the current folder is a user's file, not the route's: it stays as it is.
 TEST_F(TempFileRoute, LeavesAFileNamedGlTempInTheCurrentFolderUntouched) {
     writeFile("glTEMP$$.tmp", Bytes{'m', 'i', 'n', 'e'});
     const Bytes tga = tgaOf(7);
