@@ -3,18 +3,7 @@
 # defaults (640 x 480, 60 fps), read back by ffprobe.
 # Usage: capture_e2e.sh RECORDER...   (the command before FILE, e.g. "morvenhal --capture")
 set -u
-folder=$(mktemp -d /tmp/capture-e2e-XXXXXX)
-trap 'rm -rf "$folder"' EXIT
-failed=0
-
-check() {  # what, expected, actual
-    if [ "$2" != "$3" ]; then
-        echo "FAIL $1: expected '$2', got '$3'"
-        failed=1
-    else
-        echo "ok   $1: $3"
-    fi
-}
+. "$(dirname "$0")/../support/checks.sh"
 
 probe() {  # file, entries, [stream selector]
     ffprobe -v error -count_packets ${3:+-select_streams "$3"} -show_entries "$2" \
@@ -22,11 +11,11 @@ probe() {  # file, entries, [stream selector]
 }
 
 for container in mp4 mkv; do
-    file="$folder/intro.$container"
-    env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=alsa "$@" "$file" 2>"$folder/err"
+    file="$SCRATCH/intro.$container"
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=alsa "$@" "$file" 2>"$SCRATCH/err"
     check "$container exit code" 0 "$?"
-    check "$container summary line" 1 "$(grep -c "^morvenhal: recorded $file: 600 frames, 10.00 s at 60 fps" "$folder/err")"
-    check "$container lines on standard error" 1 "$(wc -l <"$folder/err")"
+    check "$container summary line" 1 "$(grep -c "^morvenhal: recorded $file: 600 frames, 10.00 s at 60 fps" "$SCRATCH/err")"
+    check "$container lines on standard error" 1 "$(wc -l <"$SCRATCH/err")"
     case $container in
     mp4) video=h264 sound=aac ;;
     mkv) video=ffv1 sound=flac ;;
@@ -37,4 +26,4 @@ for container in mp4 mkv; do
         "$(probe "$file" stream=codec_name,sample_rate,channels a)"
     check "$container length" "10.000000" "$(probe "$file" format=duration)"
 done
-exit $failed
+exit $FAILED

@@ -3,35 +3,24 @@
 # that the terminal would wrap, as many redraws as the bar needs and a summary at the end.
 # Usage: progress_width_e2e.sh RECORDER...   (the command before FILE, e.g. "morvenhal --capture")
 set -u
-folder=$(mktemp -d /tmp/progress-e2e-XXXXXX)
-trap 'rm -rf "$folder"' EXIT
-failed=0
-
-check() {  # what, expected, actual
-    if [ "$2" != "$3" ]; then
-        echo "FAIL $1: expected '$2', got '$3'"
-        failed=1
-    else
-        echo "ok   $1: $3"
-    fi
-}
+. "$(dirname "$0")/../support/checks.sh"
 
 # A name long enough that the summary cannot stay on one line, given as it is (in the folder)
 # so that the name itself fits.
 file=a-recording-with-a-longer-name.mkv
 for columns in 80 60; do
     # script(1) runs the recorder on a terminal of its own, sized by stty.
-    script -qfec "cd $folder; stty cols $columns rows 24; env -u DISPLAY -u WAYLAND_DISPLAY $* $file --seconds 8" \
-        "$folder/typescript" >/dev/null 2>&1
+    script -qfec "cd $SCRATCH; stty cols $columns rows 24; env -u DISPLAY -u WAYLAND_DISPLAY $* $file --seconds 8" \
+        "$SCRATCH/typescript" >/dev/null 2>&1
     check "$columns columns: exit code" 0 "$?"
     # Every piece the terminal shows between two carriage returns or newlines, escapes and
     # script's own first and last lines removed.
-    tr '\r' '\n' <"$folder/typescript" | sed 's/\x1b\[K//g' | grep -v -e '^$' -e '^Script \(started\|done\) on ' >"$folder/lines"
+    tr '\r' '\n' <"$SCRATCH/typescript" | sed 's/\x1b\[K//g' | grep -v -e '^$' -e '^Script \(started\|done\) on ' >"$SCRATCH/lines"
     check "$columns columns: widest line fits" yes \
-        "$(awk -v c="$columns" 'length($0) > w { w = length($0) } END { print (w < c ? "yes" : "no " w) }' "$folder/lines")"
+        "$(awk -v c="$columns" 'length($0) > w { w = length($0) } END { print (w < c ? "yes" : "no " w) }' "$SCRATCH/lines")"
     check "$columns columns: redraws of the bar" yes \
-        "$(test "$(grep -c '^\[#* *\] ' "$folder/lines")" -ge 2 && echo yes || echo no)"
-    check "$columns columns: summary" 1 "$(grep -c '^morvenhal: recorded ' "$folder/lines")"
-    check "$columns columns: summary figures" 1 "$(grep -c '480 frames, 8.00 s at 60 fps' "$folder/lines")"
+        "$(test "$(grep -c '^\[#* *\] ' "$SCRATCH/lines")" -ge 2 && echo yes || echo no)"
+    check "$columns columns: summary" 1 "$(grep -c '^morvenhal: recorded ' "$SCRATCH/lines")"
+    check "$columns columns: summary figures" 1 "$(grep -c '480 frames, 8.00 s at 60 fps' "$SCRATCH/lines")"
 done
-exit $failed
+exit $FAILED

@@ -25,9 +25,10 @@ done
 # The 640 x 480 scene's rectangles scaled by 1.5 and moved 160 to the right: the logo at
 # (11, 28)-(281, 66) and the dark band right of it at (400, 20)-(640, 80).
 bars="0 0 160 720  1120 0 1280 720"
-sleep 7
+# Until the logo shows.
+wait_until 60 eval '[ $(lit 177 42 581 99) -gt 2250 ]'
 read -r -a counts <<<"$(lit $bars 177 42 581 99  760 30 1120 120)"
-echo "7 s: bars lit ${counts[0]} ${counts[1]}; logo lit ${counts[2]}; band right of it lit ${counts[3]}"
+echo "logo shown: bars lit ${counts[0]} ${counts[1]}; logo lit ${counts[2]}; band right of it lit ${counts[3]}"
 [ "${counts[0]}" -eq 0 ] && [ "${counts[1]}" -eq 0 ] || fail "the bars are not black"
 [ "${counts[2]}" -gt 2250 ] || fail "no logo where the 960 x 720 picture puts it"
 [ "${counts[3]}" -eq 0 ] || fail "light right of the logo, where nothing belongs"
@@ -35,14 +36,13 @@ echo "7 s: bars lit ${counts[0]} ${counts[1]}; logo lit ${counts[2]}; band right
 read -r -a edge <<<"$(lit 160 42 174 99)"
 [ "${edge[0]}" -eq 0 ] || fail "the logo reaches too far left: ${edge[0]} lit"
 
-sleep 10  # light bursts on from 15 s of intro time, larger than the view
+# Until the light bursts are on (from 15 s of intro time), larger than the view.
+wait_until 60 eval '[ $(lit 160 0 1120 720) -gt 100000 ]'
 read -r -a counts <<<"$(lit $bars 160 0 1120 720)"
-echo "17 s: bars lit ${counts[0]} ${counts[1]}; scene lit ${counts[2]}"
+echo "light bursts on: bars lit ${counts[0]} ${counts[1]}; scene lit ${counts[2]}"
 [ "${counts[0]}" -eq 0 ] && [ "${counts[1]}" -eq 0 ] || fail "the bars are not black under the light bursts"
 [ "${counts[2]}" -gt 100000 ] || fail "no light bursts in the scene"
 
-xdotool mousemove --sync 640 360 keydown Escape
-wait_for_exit 2
-xdotool keyup Escape
+end_with_escape 30
 [ "$INTRO_STATUS" -eq 0 ] || fail "exit code $INTRO_STATUS after Escape"
 echo "PASS"

@@ -23,20 +23,15 @@ start_weston() {
   weston --backend=x11-backend.so --socket=wayland-morvenhal --no-config --idle-time=0 "${extra[@]}" \
     >"$WORK_DIR/weston.log" 2>&1 &
   WESTON_PID=$!
-  for _ in $(seq 200); do
-    [ -S "$XDG_RUNTIME_DIR/wayland-morvenhal" ] && return 0
-    kill -0 "$WESTON_PID" 2>/dev/null || break
-    sleep 0.05
-  done
-  fail "weston did not start: $(cat "$WORK_DIR/weston.log")"
+  wait_until 30 eval '[ -S "$XDG_RUNTIME_DIR/wayland-morvenhal" ] || ended "$WESTON_PID"'
+  [ -S "$XDG_RUNTIME_DIR/wayland-morvenhal" ] || fail "weston did not start: $(cat "$WORK_DIR/weston.log")"
 }
 
-# Starts the intro with its sound going to a file and waits $1 seconds while it runs.
-run_intro_for() {
+# Starts the intro with its sound going to a file and waits until its main loop runs.
+run_intro() {
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK_DIR/audio.raw" "$INTRO" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr" &
   INTRO_PID=$!
-  sleep "$1"
-  kill -0 "$INTRO_PID" 2>/dev/null || fail "the intro ended by itself"
+  wait_for_sound
 }
 
 # libdecor may say on stderr that it found no plugin for a title bar; the program's own word is
@@ -55,23 +50,20 @@ start_xvfb
 case "$CASE" in
 native-killed | native-ended)
   start_weston
-  WAYLAND_DISPLAY=wayland-morvenhal DISPLAY= SDL_VIDEODRIVER=wayland run_intro_for 3
+  WAYLAND_DISPLAY=wayland-morvenhal DISPLAY= SDL_VIDEODRIVER=wayland run_intro
   if [ "$CASE" = native-killed ]; then kill -KILL "$WESTON_PID"; else kill -TERM "$WESTON_PID"; fi
-  wait_for_exit 5
+  wait_for_exit 30
   expect_lost wayland-morvenhal
   ;;
 xwayland-ended)
   start_weston xwayland
   # weston starts XWayland on the first X client of the display it names in its log.
-  for _ in $(seq 200); do
-    x_display=$(grep -oE 'xserver listening on display :[0-9]+' "$WORK_DIR/weston.log" | grep -oE ':[0-9]+$')
-    [ -n "$x_display" ] && break
-    sleep 0.05
-  done
+  wait_until 30 grep -qE 'xserver listening on display :[0-9]+' "$WORK_DIR/weston.log"
+  x_display=$(grep -oE 'xserver listening on display :[0-9]+' "$WORK_DIR/weston.log" | grep -oE ':[0-9]+$')
   [ -n "$x_display" ] || fail "weston named no X display: $(cat "$WORK_DIR/weston.log")"
-  WAYLAND_DISPLAY= DISPLAY=$x_display SDL_VIDEODRIVER=x11 run_intro_for 4
+  WAYLAND_DISPLAY= DISPLAY=$x_display SDL_VIDEODRIVER=x11 run_intro
   kill -TERM "$WESTON_PID"
-  wait_for_exit 5
+  wait_for_exit 30
   expect_lost "$x_display"
   ;;
 *)

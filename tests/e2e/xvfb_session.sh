@@ -27,12 +27,36 @@ start_intro() {
 
 # Waits up to $1 seconds for the intro to end; sets INTRO_STATUS.
 wait_for_exit() {
-  local deadline=$(( $(date +%s%N) + $1 * 1000000000 ))
-  while kill -0 "$INTRO_PID" 2>/dev/null; do
-    [ "$(date +%s%N)" -lt "$deadline" ] || fail "the intro was still running after $1 s"
-    sleep 0.02
-  done
+  wait_until "$1" ended "$INTRO_PID" || fail "the intro was still running after $1 s"
+  take_exit_status
+}
+
+# Sets INTRO_STATUS of the intro, which has ended.
+take_exit_status() {
   wait "$INTRO_PID"
   INTRO_STATUS=$?
   INTRO_PID=""
+}
+
+# Holds Escape on the intro until it ends, up to $1 seconds; sets INTRO_STATUS.
+end_with_escape() {
+  hold_escape_until_ended "$INTRO_PID" "$1" || fail "the intro was still running $1 s after Escape"
+  take_exit_status
+}
+
+# Records what the display's clients draw and which windows they destroy, into
+# $WORK_DIR/recorded (x_test_tool record, from X_TEST_TOOL); returns once it records.
+start_recording() {
+  "$X_TEST_TOOL" record >"$WORK_DIR/recorded" 2>&1 &
+  stop_at_exit $!
+  wait_until 30 grep -qx recording "$WORK_DIR/recorded" || fail "no record of the display: $(cat "$WORK_DIR/recorded")"
+}
+
+# Whether a byte that is not silence has reached the intro's disk output. The intro plays only
+# from its main loop on: from then on a stop signal asks the loop to finish.
+played_sound() { [ -n "$(tr -d '\0' <"$WORK_DIR/audio.raw" 2>/dev/null | head -c 1)" ]; }
+
+wait_for_sound() {
+  wait_until 60 eval 'played_sound || ended "$INTRO_PID"'
+  played_sound || fail "the intro played no sound"
 }

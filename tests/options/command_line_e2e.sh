@@ -5,30 +5,28 @@
 # an opened output leaves its file.
 set -uo pipefail
 program=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/../support/checks.sh"
 
-failures=0
 # arguments | exit code | stream (out, err) | first line | window (yes, no)
 while IFS='|' read -r arguments code stream first window; do
   [ "$arguments" = "(none)" ] && arguments=""
-  rm -f "$scratch/sound.raw"
+  rm -f "$SCRATCH/sound.raw"
   # shellcheck disable=SC2086 # the table's arguments are split on purpose
-  env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$scratch/sound.raw" \
-    timeout 20 "$program" $arguments >"$scratch/out" 2>"$scratch/err"
+  env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$SCRATCH/sound.raw" \
+    timeout 20 "$program" $arguments >"$SCRATCH/out" 2>"$SCRATCH/err"
   got_code=$?
-  got_first=$(head -n 1 "$scratch/$stream")
+  got_first=$(head -n 1 "$SCRATCH/$stream")
   other=out; [ "$stream" = out ] && other=err
-  got_window=no; grep -q "Failed To Register The Window Class" "$scratch/err" && got_window=yes
+  got_window=no; grep -q "Failed To Register The Window Class" "$SCRATCH/err" && got_window=yes
   problems=()
   [ "$got_code" = "$code" ] || problems+=("exit $got_code, not $code")
   [ "$got_first" = "$first" ] || problems+=("first line '$got_first'")
-  [ "$window" = yes ] || [ ! -s "$scratch/$other" ] || problems+=("std$other not empty: $(head -c 200 "$scratch/$other")")
+  [ "$window" = yes ] || [ ! -s "$SCRATCH/$other" ] || problems+=("std$other not empty: $(head -c 200 "$SCRATCH/$other")")
   [ "$got_window" = "$window" ] || problems+=("window opened: $got_window")
-  [ ! -e "$scratch/sound.raw" ] || problems+=("sound output opened")
+  [ ! -e "$SCRATCH/sound.raw" ] || problems+=("sound output opened")
   if [ ${#problems[@]} -gt 0 ]; then
     echo "FAIL '$arguments': ${problems[*]}"
-    failures=$((failures + 1))
+    FAILED=1
   else
     echo "ok   '$arguments'"
   fi
@@ -58,7 +56,6 @@ stray|2|err|morvenhal: unexpected argument 'stray'|no
 TABLE
 
 # A refusal is two lines: the problem, then where to look.
-"$program" --bogus 2>"$scratch/err"
-[ "$(sed -n 2p "$scratch/err")" = "Try 'morvenhal --help'." ] ||
-  { echo "FAIL: second line of a refusal"; failures=$((failures + 1)); }
-exit $((failures > 0))
+"$program" --bogus 2>"$SCRATCH/err"
+check "second line of a refusal" "Try 'morvenhal --help'." "$(sed -n 2p "$SCRATCH/err")"
+exit $FAILED

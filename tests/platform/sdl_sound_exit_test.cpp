@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -37,6 +38,23 @@ void failIfStillPlaying() {
                      std::uintmax_t(after));
         _exit(4);
     }
+}
+
+std::string firstLineOf(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// Whether SDL's audio thread sleeps on a futex: in the callback, waiting for the ring's lock.
+bool audioThreadWaitsForALock() {
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        if (firstLineOf(task.path() / "comm").rfind("SDLAudioP", 0) != 0) continue;
+        if (firstLineOf(task.path() / "wchan").find("futex") != std::string::npos) return true;
+    }
+    return false;
 }
 
 class SdlSoundEndTest : public SdlSoundDeviceTest {
@@ -109,7 +127,7 @@ TEST_F(SdlSoundEndTest, HaltingReturnsWhileTheMainThreadHoldsTheRingLock) {
             void* memory = nullptr;
             std::uint32_t locked = 0;
             if (!sound.lock(ring, 0, 4, memory, locked)) _exit(7);
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the callback waits for the lock
+            if (!waitFor(audioThreadWaitsForALock)) _exit(8);
             alarm(5);  // a halt that waited for this thread would never return
             haltSoundOutput();
             alarm(0);

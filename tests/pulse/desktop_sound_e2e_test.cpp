@@ -71,13 +71,6 @@ bool windowShown(const std::string& display, const std::string& scratch, double 
     return false;
 }
 
-// Holds Escape on the intro's window: without a window manager the focus follows the pointer.
-void holdEscape(const std::string& display) {
-    onDisplay(display, {"xdotool", "mousemove", "10", "10", "keydown", "Escape"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    onDisplay(display, {"xdotool", "keyup", "Escape"});
-}
-
 StereoPcm referenceRendering(std::size_t frames) {
     platform::useResourceTable(&platform::introResources);
     const platform::ResourceHandle module = platform::findResource(137, "RT_RCDATA");
@@ -152,7 +145,7 @@ TEST_P(DesktopSound, TheSinkPlaysTheModuleSoonAfterTheWindowAppearsAndWithoutAGa
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the monitor recorded too little";
         ASSERT_EQ(intro.waitForExit(0.2), -1) << "the intro ended early: " << readAll(folder.path + "/stderr");
     }
-    holdEscape(display.name);
+    display.holdEscape();
     EXPECT_EQ(intro.waitForExit(10), 0);
     EXPECT_EQ(readAll(folder.path + "/stderr"), "");
     const StereoPcm played = recording.finish();
@@ -230,7 +223,7 @@ TEST_P(DesktopSound, AfterTheServerCrashedAndCameBackTheMusicPlaysOnAtTheIntroCl
     const Clock::time_point anchored = Clock::now();
     const std::size_t compareFrom = after.frames();
     ASSERT_TRUE(recordedUpTo(after, compareFrom + (windowsAfterReturn + 20) * window, intro)) << readAll(stderrPath);
-    holdEscape(display.name);
+    display.holdEscape();
     EXPECT_EQ(intro.waitForExit(10), 0);
     EXPECT_EQ(readAll(stderrPath), std::string(lostLine) + backLine);
     const StereoPcm playedAfter = after.finish();

@@ -13,13 +13,9 @@
 namespace pulsetest {
 namespace {
 
-// The null sink and the native protocol on our own socket. Anyone who can reach the socket may
-// play: the folder it lies in is the owner's alone. The sink comes first: a client that meets PulseAudio without a default sink crashes inside
-// SDL 2.26 (it compares the server's missing default sink name), and a restarted server takes
-// clients as soon as its socket is there.
-constexpr const char* pulseAudioScript =
-    "load-module module-null-sink sink_name=intro rate=44100 channels=2 format=s16le\n"
-    "load-module module-native-protocol-unix auth-anonymous=1 socket=";
+// PulseAudio as the shell tests start it (scripts/lib/private_sound.sh): its files in the folder
+// given first, its socket in the one given second.
+constexpr const char* pulseAudioStart = ". \"$0\" && run_private_pulse \"$1\" \"$2\"";
 
 // PipeWire, its session manager (which keeps the default sink and links a new stream to it)
 // and its PulseAudio server, on one private D-Bus session bus that dbus-run-session ends with
@@ -74,8 +70,8 @@ bool PrivateSoundServer::restart() {
     // socket: both must then be the new server's.
     for (const char* socket : {"/pipewire-0", "/pipewire-0-manager"}) std::filesystem::remove(runtime_ + socket);
     // The new server starts on a socket of its own and takes the old one's place once it is
-    // ready: a client that reached pipewire-pulse before WirePlumber had set up its default
-    // sink sometimes held WirePlumber's linking up for 20 s ("pending linkable(s) not activated").
+    // ready: a client that reaches pipewire-pulse before WirePlumber has set up its default sink
+    // can hold WirePlumber's linking up for seconds ("pending linkable(s) not activated").
     startingIn_ = runtime_ + "/next";
     std::filesystem::remove_all(startingIn_);
     mkdir(startingIn_.c_str(), 0700);
@@ -88,7 +84,7 @@ bool PrivateSoundServer::restart() {
     return ready();
 }
 
-void PrivateSoundServer::start() {
+void PrivateSoundServer::startPipeWire() {
     Launch launch;
     // Nothing of the user's session may reach the server: no display, bus, config or state of theirs.
     launch.environment = {"HOME=" + folder_,
@@ -104,17 +100,22 @@ void PrivateSoundServer::start() {
                           "PIPEWIRE_REMOTE=",
                           "PIPEWIRE_RUNTIME_DIR="};
     launch.stderrPath = folder_ + "/server.log";
-    if (kind_ == ServerKind::PulseAudio) {
-        writeAll(folder_ + "/server.pa", std::string(pulseAudioScript) + startingIn_ + "/native\n");
-        launch.argv = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--log-target=stderr",
-                       "-F", folder_ + "/server.pa"};
-    } else {
-        std::filesystem::create_directories(std::filesystem::path(folder_ + noBluetoothPath).parent_path());
-        writeAll(folder_ + noBluetoothPath, noBluetooth);
-        writeAll(folder_ + "/start-pipewire.sh", pipeWireScript);
-        launch.argv = {"dbus-run-session", "--", "sh", folder_ + "/start-pipewire.sh"};
-    }
+    std::filesystem::create_directories(std::filesystem::path(folder_ + noBluetoothPath).parent_path());
+    writeAll(folder_ + noBluetoothPath, noBluetooth);
+    writeAll(folder_ + "/start-pipewire.sh", pipeWireScript);
+    launch.argv = {"dbus-run-session", "--", "sh", folder_ + "/start-pipewire.sh"};
     server_ = std::make_unique<SpawnedProcess>(launch);
+}
+
+void PrivateSoundServer::start() {
+    if (kind_ == ServerKind::PulseAudio) {
+        Launch launch;
+        launch.argv = {"bash", "-c", pulseAudioStart, PRIVATE_SOUND_SCRIPT, folder_, startingIn_};
+        launch.stderrPath = folder_ + "/server.log";
+        server_ = std::make_unique<SpawnedProcess>(launch);
+    } else {
+        startPipeWire();
+    }
     if (!waitFor([this] { return answers(); })) {
         failure = unmet("the server did not answer on its socket");
         return;

@@ -36,6 +36,7 @@ public:
 
 private:
     void start();
+    void startPipeWire();  // PulseAudio starts as the shell tests start it
     // Polls the condition until it holds (true), or the server ends or has had its time (false).
     bool waitFor(const std::function<bool()>& condition);
     // The failure of a wait for what, with the reason and the servers' logs.

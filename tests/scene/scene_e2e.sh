@@ -45,8 +45,6 @@ done
 echo "$SEEN"
 [ -z "$PROBLEM" ] || fail "$PROBLEM"
 
-xdotool mousemove --sync 10 10 keydown Escape
-wait_for_exit 5
-xdotool keyup Escape
+end_with_escape 30
 [ "$INTRO_STATUS" -eq 0 ] || fail "exit code $INTRO_STATUS after Escape"
 echo "PASS"

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include <mikmod.h>
@@ -29,13 +28,6 @@ std::vector<std::int16_t> samplesOf(const std::string& bytes) {
     std::vector<std::int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
-}
-
-// Holds Escape on the intro's window: without a window manager the focus follows the pointer.
-void holdEscape(const std::string& display) {
-    runOnDisplay(display, "xdotool mousemove 10 10 keydown Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    runOnDisplay(display, "xdotool keyup Escape");
 }
 
 TEST(IntroAudioEndToEnd, PlaysTheEmbeddedModuleSampleForSampleAsLibmikmodRendersIt) {
@@ -68,7 +60,7 @@ TEST(IntroAudioEndToEnd, PlaysTheEmbeddedModuleSampleForSampleAsLibmikmodRenders
             << "the intro played " << double(heard.matched) / rate << " s of the music in time";
         ASSERT_EQ(intro.waitForExit(0.5), -1) << "the intro ended early: " << readFile(dir.path + "/stderr");
     }
-    holdEscape(display.name);
+    display.holdEscape();
     EXPECT_EQ(intro.waitForExit(10), 0);
     EXPECT_EQ(readFile(dir.path + "/stderr"), "");
 

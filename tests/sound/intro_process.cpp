@@ -72,10 +72,6 @@ int ChildProcess::waitForExit(double seconds) {
     return -1;
 }
 
-int runOnDisplay(const std::string& display, const std::string& command) {
-    return std::system(("DISPLAY=" + display + " " + command).c_str());
-}
-
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;

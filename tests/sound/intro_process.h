@@ -29,9 +29,6 @@ private:
     pid_t pid = -1;
 };
 
-// Runs a shell command with DISPLAY set; its exit status.
-int runOnDisplay(const std::string& display, const std::string& command);
-
 std::string readFile(const std::string& path);
 
 }  // namespace testsupport

@@ -78,4 +78,11 @@ int XvfbDisplay::run(const std::string& command) const {
     return std::system(withDisplay.c_str());
 }
 
+// Without a window manager keys go to the window under the pointer. It moves off first: a --sync
+// move to where the pointer already is waits for a motion that never comes. The key goes up
+// again, as the intro counts a press that went up before it looked.
+bool XvfbDisplay::holdEscape() const {
+    return run("xdotool mousemove 1 1 mousemove --sync 10 10 keydown Escape sleep 0.3 keyup Escape") == 0;
+}
+
 }  // namespace testsupport

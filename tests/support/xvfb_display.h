@@ -1,5 +1,5 @@
 // A private Xvfb server for tests that need a real X server; DISPLAY points at it while the
-// object lives. tests/e2e/xvfb_session.sh starts its servers the same way for the shell tests.
+// object lives. scripts/lib/private_x.sh starts its servers the same way for the shell tests.
 #pragma once
 
 #include <string>
@@ -23,6 +23,9 @@ public:
     bool running() const { return !name.empty(); }
     // Runs a shell command (xdotool, say) against this display; its exit status.
     int run(const std::string& command) const;
+    // Holds Escape on the window at the screen's top-left for a moment, as a user ending the
+    // intro does; whether xdotool could.
+    bool holdEscape() const;
 
     std::string name;  // ":N", empty when no server came up
 
