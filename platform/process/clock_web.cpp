@@ -24,6 +24,13 @@ Clock* installed = &pageClock;
 // The page sets Module.introStarted on its start gesture.
 bool started() { return EM_ASM_INT({ return Module['introStarted'] ? 1 : 0; }) != 0; }
 
+// Only now can the page offer the start: the program is loaded and its first frame is up.
+void tellPageItWaits() {
+    EM_ASM({
+        if (Module['onWaitingForStart']) Module['onWaitingForStart']();
+    });
+}
+
 }  // namespace
 
 Clock& clock() { return *installed; }
@@ -31,6 +38,7 @@ void installClock(Clock* clock) { installed = clock ? clock : &pageClock; }
 
 void holdClockUntilStart() {
     const double from = emscripten_get_now();
+    if (!started()) tellPageItWaits();
     while (!started()) emscripten_sleep(20);
     heldMilliseconds += emscripten_get_now() - from;
 }
