@@ -8,6 +8,7 @@ WITHOUT_MODULE=$2
 X_TEST_TOOL=$3
 CASE=$4
 . "$(dirname "$0")/xvfb_session.sh"
+. "$(dirname "$0")/../../scripts/lib/private_pulse.sh"
 # In a sanitized build: memory errors and undefined behaviour on every exit path. Leaks are
 # not looked for here; at exit the reports are of libdbus and of GL and X libraries SDL has
 # already unloaded, whose stacks no suppression can name.
@@ -28,26 +29,7 @@ expect_end() {
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
 # A private PulseAudio with a null sink as its only sink; sets PULSE_PID and exports PULSE_SERVER.
-start_pulse() {
-  local runtime="$WORK_DIR/pulse"
-  mkdir -m 700 "$runtime"
-  printf '%s\n' "load-module module-native-protocol-unix auth-anonymous=1 socket=$runtime/native" \
-    "load-module module-null-sink sink_name=intro rate=44100 channels=2" >"$runtime/server.pa"
-  # Nothing of the user's session may reach the server.
-  HOME=$runtime XDG_RUNTIME_DIR=$runtime PULSE_RUNTIME_PATH=$runtime XDG_CONFIG_HOME=$runtime/config \
-    XDG_STATE_HOME=$runtime/state DISPLAY= DBUS_SESSION_BUS_ADDRESS= \
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr -F "$runtime/server.pa" \
-    2>"$runtime/log" &
-  PULSE_PID=$!
-  at_exit 'stop_process "$PULSE_PID"'
-  export PULSE_SERVER="unix:$runtime/native"
-  for _ in $(seq 300); do
-    XDG_RUNTIME_DIR=$runtime pactl list short sinks 2>/dev/null | grep -q intro && return 0
-    kill -0 "$PULSE_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  fail "PulseAudio did not start: $(cat "$runtime/log")"
-}
+start_pulse() { start_private_pulse "$WORK_DIR/pulse" || fail "PulseAudio did not start"; }
 
 # As start_intro, with the sound going to the private PulseAudio.
 start_intro_on_pulse() {
