@@ -213,7 +213,8 @@ test('without WebGL the page says so, once, and offers no start', { timeout: 120
       assert.equal(await page.evaluate(() => window.stillThisPage), true, flag);
       assert.equal(await state(page), 'failed', flag);
       assert.equal(await noticeText(page), text, flag);
-      assert.deepEqual(errors, [], flag);
+      // The page stops the download it began at once: that request may show as failed.
+      assert.deepEqual(errors.filter((error) => !/^request failed: .*morvenhal\.wasm$/.test(error)), [], flag);
     } finally {
       await withoutWebGl.close();
     }
