@@ -10,12 +10,37 @@ namespace {
 
 double heldMilliseconds = 0;
 
+// A browser slows the timers of a hidden page, to once a second (Chromium, unless the page is
+// being heard), but not a worker's: while the page is hidden a sleep is timed by a worker of its
+// own, so that the loop goes on feeding the sound.
+EM_ASYNC_JS(void, sleepInPage, (std::uint32_t milliseconds), {
+    if (!document.hidden) return new Promise((resolve) => setTimeout(resolve, milliseconds));
+    if (!Module['sleepTimer']) {
+        const timing = 'onmessage = (event) => setTimeout(() => postMessage(0), event.data);';
+        Module['sleepTimer'] = new Worker(URL.createObjectURL(new Blob([timing], {type: 'text/javascript'})));
+    }
+    const timer = Module['sleepTimer'];
+    await new Promise((resolve) => {
+        timer.onmessage = resolve;
+        timer.postMessage(milliseconds);
+    });
+});
+
+// The worker goes with the program.
+struct SleepTimerEnd {
+    ~SleepTimerEnd() {
+        EM_ASM({
+            if (Module['sleepTimer']) Module['sleepTimer'].terminate();
+        });
+    }
+} sleepTimerEnd;
+
 class PageClock final : public Clock {
 public:
     std::uint32_t tickCount() override {
         return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now() - heldMilliseconds));
     }
-    void sleep(std::uint32_t milliseconds) override { emscripten_sleep(milliseconds); }
+    void sleep(std::uint32_t milliseconds) override { sleepInPage(milliseconds); }
 };
 
 PageClock pageClock;

@@ -2,9 +2,10 @@
 // hidden pages as a visitor's does: the music is then where the picture is (song − heard time as
 // it was before, within the native lead of half the sound ring), the missed part skipped, never
 // replayed. The song's position is found by locating what the page played in libmikmod's own
-// rendering. Heard, the tab keeps its timers and the loop feeds the sound meanwhile; muted,
-// Chromium runs its timers once a second, the sound starves, and the song must be brought back
-// to the picture. Losing the focus alone changes nothing.
+// rendering. Heard, the tab keeps its timers; muted, Chromium runs them once a second, but not a
+// worker's: either way the loop feeds the sound meanwhile. Frozen (as Chromium freezes a page long
+// in the background), the page runs nothing, the sound starves, and the song must be skipped
+// forward to the picture when it runs again. Losing the focus alone changes nothing.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launchChromium, serve } from './browser.mjs';
@@ -40,8 +41,9 @@ after(async () => {
 });
 
 const tabs = [
-  { what: 'heard', muted: false, fedWhileHidden: true },
-  { what: 'muted', muted: true, fedWhileHidden: false },
+  { what: 'heard', muted: false, frozen: false },
+  { what: 'muted', muted: true, frozen: false },
+  { what: 'frozen', muted: true, frozen: true },
 ];
 
 for (const tab of tabs) {
@@ -56,7 +58,7 @@ for (const tab of tabs) {
       await browser?.close();
     });
 
-    test('hidden 10 s then shown, the music is where the picture is, nothing replayed', { timeout: 120_000 }, async () => {
+    test(`hidden${tab.frozen ? ' and frozen' : ''} 10 s then shown, the music is where the picture is, nothing replayed`, { timeout: 120_000 }, async () => {
       const { page, errors } = await openIntro(browser, server);
       await waitForState(page, 'ready');
       await tapSound(page);
@@ -68,7 +70,9 @@ for (const tab of tabs) {
       await other.send('Page.bringToFront');
       await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 10_000 });
       const hiddenAt = await page.evaluate(() => performance.now());
+      if (tab.frozen) await page.send('Page.setWebLifecycleState', { state: 'frozen' });
       await pause(hiddenFor);
+      if (tab.frozen) await page.send('Page.setWebLifecycleState', { state: 'active' });
       await page.send('Page.bringToFront');
       await page.waitForFunction(() => document.visibilityState === 'visible', { timeout: 10_000 });
       const shownAt = await page.evaluate(() => performance.now());
@@ -85,7 +89,7 @@ for (const tab of tabs) {
       const fedBlocks = timeline.filter((at) => at.heard >= hiddenAt / 1000 && at.heard < (hiddenAt + hiddenFor) / 1000).length;
       console.log(`${tab.what}: song − heard ${before.toFixed(3)} s before hiding, ${afterwards.toFixed(3)} s ` +
                   `from 1.5 s after showing; music in ${fedBlocks} of the ${hiddenBlocks} blocks played while hidden`);
-      if (tab.fedWhileHidden) {
+      if (!tab.frozen) {
         assert.ok(fedBlocks >= 0.5 * hiddenBlocks, `the loop fed only ${fedBlocks} of ${hiddenBlocks} blocks while hidden`);
       }
       const behind = before - afterwards;
