@@ -13,8 +13,9 @@ double heldMilliseconds = 0;
 // A browser slows the timers of a hidden page, to once a second (Chromium, unless the page is
 // being heard), but not a worker's: while the page is hidden a sleep is timed by a worker of its
 // own, so that the loop goes on feeding the sound.
-EM_ASYNC_JS(void, sleepInPage, (std::uint32_t milliseconds), {
-    if (!document.hidden) return new Promise((resolve) => setTimeout(resolve, milliseconds));
+EM_JS(int, pageHidden, (), { return document.hidden ? 1 : 0; });
+
+EM_ASYNC_JS(void, sleepOnWorker, (std::uint32_t milliseconds), {
     if (!Module['sleepTimer']) {
         const timing = 'onmessage = (event) => setTimeout(() => postMessage(0), event.data);';
         Module['sleepTimer'] = new Worker(URL.createObjectURL(new Blob([timing], {type: 'text/javascript'})));
@@ -40,7 +41,12 @@ public:
     std::uint32_t tickCount() override {
         return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now() - heldMilliseconds));
     }
-    void sleep(std::uint32_t milliseconds) override { sleepInPage(milliseconds); }
+    // A shown page sleeps on Emscripten's own timer: the runtime looks for the program's end
+    // (and tells the page) only after one of those.
+    void sleep(std::uint32_t milliseconds) override {
+        if (pageHidden()) sleepOnWorker(milliseconds);
+        else emscripten_sleep(milliseconds);
+    }
 };
 
 PageClock pageClock;

@@ -100,7 +100,9 @@ for (const tab of tabs) {
                       'picture by the per-frame sound update (sound/)' : ''));
       const replays = timeline.filter((at, i) => i > 0 && at.song < timeline[i - 1].song);
       assert.deepEqual(replays.map((at) => `${at.song.toFixed(3)} s at ${at.heard.toFixed(3)} s`), [], 'the song went back');
-      assert.equal(await state(page), 'running');
+      // And it still ends: Escape, and the page is told.
+      await page.keyboard.press('Escape');
+      await waitForState(page, 'ended', 20_000);
       assert.deepEqual(errors, []);
       await page.close();
     });
