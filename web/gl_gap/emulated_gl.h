@@ -18,4 +18,10 @@ void emscripten_glTexImage2D(GLenum target, GLint level, GLint internalFormat, G
                              GLint border, GLenum format, GLenum type, const void* pixels);
 void emscripten_glTexParameteri(GLenum target, GLenum name, GLint value);
 void emscripten_glHint(GLenum target, GLenum mode);
+void emscripten_glGetFloatv(GLenum name, GLfloat* values);
+void emscripten_glGetIntegerv(GLenum name, GLint* values);
+void emscripten_glMatrixMode(GLenum mode);
+void emscripten_glPushMatrix();
+void emscripten_glPopMatrix();
+void emscripten_glLoadIdentity();
 }

@@ -1,8 +1,10 @@
 // The immediate-mode calls a display list can hold: while a list is compiled they go into it
-// instead of to the emulation, and glColor keeps the current colour for glPushAttrib.
+// instead of to the emulation, lines wider than a pixel go to wide_lines, and glColor keeps
+// the current colour for glPushAttrib.
 #include "current_colour.h"
 #include "display_lists.h"
 #include "emulated_gl.h"
+#include "wide_lines.h"
 
 using gl_gap::ListCall;
 
@@ -21,12 +23,20 @@ void glBegin(GLenum mode) {
         list->push_back({ListCall::Kind::Begin, mode, {}});
         return;
     }
+    if (gl_gap::drawsWide(mode)) {
+        gl_gap::beginWide(mode);
+        return;
+    }
     emscripten_glBegin(mode);
 }
 
 void glEnd() {
     if (auto* list = gl_gap::compilingList()) {
         list->push_back({ListCall::Kind::End, 0, {}});
+        return;
+    }
+    if (gl_gap::insideWide()) {
+        gl_gap::endWide();
         return;
     }
     emscripten_glEnd();
@@ -37,6 +47,10 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
         list->push_back({ListCall::Kind::Vertex, 0, {x, y, z, 0.0f}});
         return;
     }
+    if (gl_gap::insideWide()) {
+        gl_gap::wideVertex(x, y, z);
+        return;
+    }
     emscripten_glVertex3f(x, y, z);
 }
 
@@ -45,6 +59,7 @@ void glTexCoord2f(GLfloat s, GLfloat t) {
         list->push_back({ListCall::Kind::TexCoord, 0, {s, t, 0.0f, 0.0f}});
         return;
     }
+    if (gl_gap::insideWide()) return;
     emscripten_glTexCoord2f(s, t);
 }
 

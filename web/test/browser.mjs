@@ -1,11 +1,14 @@
 // What every browser test here starts from: a folder served on loopback by Python's own HTTP
-// server, Debian's Chromium headless with WebGL through ANGLE on SwiftShader, and pages whose
-// errors, console lines and results the test can read, driven through the DevTools protocol.
+// server, Debian's Chromium headless with WebGL through ANGLE on SwiftShader (driven through the
+// DevTools protocol) or Debian's Firefox ESR with a window (through WebDriver BiDi), and pages
+// whose errors, console lines and results the test can read.
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import { launch } from './devtools_pipe.mjs';
+import { launch as launchWithBidi } from './webdriver_bidi.mjs';
 
 const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
+const firefox = process.env.FIREFOX ?? '/usr/bin/firefox-esr';
 
 // Serves `folder` on 127.0.0.1 at a port the system picks; resolves to { url, close }.
 export async function serve(folder) {
@@ -45,8 +48,11 @@ export async function serve(folder) {
   return { url: `http://127.0.0.1:${port}/`, close };
 }
 
-// `extraArgs` go to Chromium besides the usual ones.
-export async function launchChromium(extraArgs = []) {
+// `extraArgs` go to Chromium besides the usual ones. By default timers and frames run at full
+// speed though no one looks and the sound goes nowhere; `backgroundThrottling` keeps Chromium's
+// own slowing of hidden pages, and `muted: false` lets the page be heard (on the sound server
+// PULSE_SERVER names), as a visitor's browser does.
+export async function launchChromium(extraArgs = [], { backgroundThrottling = false, muted = true } = {}) {
   const args = [
     ...extraArgs,
     '--use-gl=angle',
@@ -56,36 +62,50 @@ export async function launchChromium(extraArgs = []) {
     '--disable-component-update',
     '--disable-sync',
     '--no-first-run',
-    // Timers and frames run at full speed though no one looks; no sound device is needed.
-    '--disable-background-timer-throttling',
-    '--disable-backgrounding-occluded-windows',
-    '--disable-renderer-backgrounding',
-    '--mute-audio',
     '--hide-scrollbars',
   ];
+  if (!backgroundThrottling) {
+    args.push('--disable-background-timer-throttling', '--disable-backgrounding-occluded-windows',
+      '--disable-renderer-backgrounding');
+  }
+  if (muted) args.push('--mute-audio');
   // Chromium refuses to start its sandbox as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return launch(chromium, args);
 }
 
-// Opens `url` in a new page; errors (uncaught exceptions, failed requests, dialogs, which are
-// dismissed) and console lines are gathered from before the page's first script on.
-export async function openPage(browser, url) {
+// Firefox with a window on the X display DISPLAY names (headless, it has no WebGL without a
+// GPU) and its sound on the PulseAudio server PULSE_SERVER names (without a sound server its
+// audio context never starts): web/test/run starts both, of its own.
+export function launchFirefox() {
+  for (const name of ['DISPLAY', 'PULSE_SERVER']) {
+    if (!process.env[name]) throw new Error(`${name} is not set: run web/test/run, which starts the server`);
+  }
+  return launchWithBidi(firefox);
+}
+
+// Opens `url` in a new page with a viewport of CSS pixels; errors (uncaught exceptions, failed
+// requests, dialogs, which are dismissed), console lines and, among them, console.error lines
+// are gathered from before the page's first script on.
+export async function openPage(browser, url, viewport = { width: 800, height: 600, devicePixelRatio: 1 }) {
   const page = await browser.newPage();
   const errors = [];
   const consoleLines = [];
-  // A fixed 800 x 600 viewport, which entering full screen does not resize.
-  await page.send('Emulation.setDeviceMetricsOverride', { width: 800, height: 600, deviceScaleFactor: 1, mobile: false });
+  const consoleErrors = [];
+  await page.setViewport(viewport.width, viewport.height, viewport.devicePixelRatio);
   page.on('pageerror', (message) => errors.push(message));
   page.on('requestfailed', (failed) => errors.push(`request failed: ${failed}`));
-  page.on('console', (text) => consoleLines.push(text));
+  page.on('console', ({ type, text }) => {
+    consoleLines.push(text);
+    if (type === 'error') consoleErrors.push(text);
+  });
   page.on('dialog', (dialog) => {
     errors.push(`${dialog.type}: ${dialog.message}`);
     dialog.dismiss().catch((error) => errors.push(error.message));
   });
   const status = await page.goto(url);
-  if (status < 200 || status > 299) errors.push(`${url}: HTTP ${status}`);
-  return { page, errors, consoleLines };
+  if (!url.startsWith('file:') && (status < 200 || status > 299)) errors.push(`${url}: HTTP ${status}`);
+  return { page, errors, consoleLines, consoleErrors };
 }
 
 // The value a page leaves in window.harnessResult, once it does.

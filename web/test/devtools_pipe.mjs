@@ -2,11 +2,9 @@
 // nothing but Debian's chromium and nodejs: Chromium reads JSON commands, each ended by a NUL,
 // on its fd 3 and writes replies and events likewise on its fd 4. Each page is a flat session
 // (one pipe, messages tagged with its sessionId). Only what the tests here use is offered.
-import { spawn } from 'node:child_process';
-import { EventEmitter, once } from 'node:events';
-import { mkdtemp, rm } from 'node:fs/promises';
-import os from 'node:os';
-import path from 'node:path';
+import { EventEmitter } from 'node:events';
+import { BrowserProcess } from './browser_process.mjs';
+import { Page } from './page.mjs';
 
 // The protocol's messages in both directions; events are emitted as 'event' ({ sessionId, method, params }).
 class Pipe extends EventEmitter {
@@ -63,9 +61,9 @@ class Pipe extends EventEmitter {
 // Chromium's virtual key codes of the keys the tests press.
 const keyCodes = { Escape: 27, F11: 122 };
 
-// One tab. Emits 'pageerror' (message), 'console' (text), 'requestfailed' (url) and 'dialog'
-// ({ type, message, dismiss() }).
-class Page extends EventEmitter {
+// One tab, a flat session of the pipe. Emits every protocol event as 'protocol' (method,
+// params) besides the events every page emits.
+class DevToolsPage extends Page {
   #pipe;
   #sessionId;
   #targetId;
@@ -77,12 +75,6 @@ class Page extends EventEmitter {
     this.#pipe = pipe;
     this.#targetId = targetId;
     this.#sessionId = sessionId;
-    this.mouse = { click: (x, y) => this.#click(x, y) };
-    this.keyboard = {
-      down: (key) => this.#key('rawKeyDown', key),
-      up: (key) => this.#key('keyUp', key),
-      press: async (key) => { await this.#key('rawKeyDown', key); await this.#key('keyUp', key); },
-    };
   }
 
   send(method, params) {
@@ -91,11 +83,13 @@ class Page extends EventEmitter {
 
   receive(method, params) {
     for (const waiter of this.#waiters) waiter(method, params);
+    this.emit('protocol', method, params);
     if (method === 'Runtime.exceptionThrown') {
       const details = params.exceptionDetails;
       this.emit('pageerror', details.exception?.description ?? details.text);
     } else if (method === 'Runtime.consoleAPICalled') {
-      this.emit('console', params.args.map((arg) => arg.value ?? arg.unserializableValue ?? arg.description).join(' '));
+      const text = params.args.map((arg) => arg.value ?? arg.unserializableValue ?? arg.description).join(' ');
+      this.emit('console', { type: params.type, text });
     } else if (method === 'Page.javascriptDialogOpening') {
       const dismiss = () => this.send('Page.handleJavaScriptDialog', { accept: false });
       this.emit('dialog', { type: params.type, message: params.message, dismiss });
@@ -106,7 +100,12 @@ class Page extends EventEmitter {
     }
   }
 
-  // Resolves to the HTTP status of `url` once it has loaded.
+  // A fixed viewport of CSS pixels, which entering full screen does not resize.
+  setViewport(width, height, devicePixelRatio) {
+    return this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: devicePixelRatio, mobile: false });
+  }
+
+  // Resolves to the HTTP status of `url` once it has loaded (0 for a file).
   async goto(url, { timeout = 30_000 } = {}) {
     const [status, { errorText }] = await Promise.all([this.waitForNavigation({ timeout }), this.send('Page.navigate', { url })]);
     if (errorText) throw new Error(`${url}: ${errorText}`);
@@ -117,7 +116,7 @@ class Page extends EventEmitter {
   waitForNavigation({ timeout = 30_000 } = {}) {
     const statuses = new Map();
     let committed;
-    return this.#waitFor((method, params) => {
+    return this.waitForEvent((method, params) => {
       if (method === 'Network.responseReceived' && params.type === 'Document') statuses.set(params.loaderId, params.response.status);
       if (method === 'Page.frameNavigated' && !params.frame.parentId) committed = params.frame;
       if (method === 'Page.lifecycleEvent' && params.name === 'load' && params.frameId === committed?.id &&
@@ -126,64 +125,38 @@ class Page extends EventEmitter {
     }, timeout, 'a navigation');
   }
 
-  // `pageFunction(...args)` in the page, awaited; its result as JSON makes it (args likewise).
-  async evaluate(pageFunction, ...args) {
+  async evaluateExpression(expression) {
     const { result, exceptionDetails } = await this.send('Runtime.evaluate', {
-      expression: `(${pageFunction})(...${JSON.stringify(args)})`, awaitPromise: true, returnByValue: true,
+      expression, awaitPromise: true, returnByValue: true,
     });
     if (exceptionDetails) throw new Error(exceptionDetails.exception?.description ?? exceptionDetails.text);
     return result.value;
   }
 
-  $eval(selector, pageFunction, ...args) {
-    return this.evaluate(`(selector, ...args) => (${pageFunction})(document.querySelector(selector), ...args)`, selector, ...args);
-  }
-
-  // Asks the page every 100 ms until `pageFunction(...args)` is truthy.
-  async waitForFunction(pageFunction, { timeout = 30_000 } = {}, ...args) {
-    const truthy = `async (...args) => Boolean(await (${pageFunction})(...args))`;
-    for (const end = Date.now() + timeout; !(await this.evaluate(truthy, ...args));) {
-      if (Date.now() > end) throw new Error(`waiting for ${pageFunction}: not within ${timeout} ms`);
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
-  }
-
-  // A PNG of what the page shows of the element.
-  async screenshot(selector) {
-    const clip = await this.$eval(selector, (element) => {
-      const { x, y, width, height } = element.getBoundingClientRect();
-      return { x, y, width, height, scale: 1 };
-    });
-    return Buffer.from((await this.send('Page.captureScreenshot', { format: 'png', clip })).data, 'base64');
-  }
-
-  async click(selector) {
-    const { x, y } = await this.$eval(selector, (element) => {
-      element.scrollIntoView({ block: 'nearest' });
-      const box = element.getBoundingClientRect();
-      return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-    });
-    await this.#click(x, y);
+  async captureScreenshot(clip) {
+    return Buffer.from((await this.send('Page.captureScreenshot', { format: 'png', clip: { ...clip, scale: 1 } })).data, 'base64');
   }
 
   close() {
     return this.#pipe.send('Target.closeTarget', { targetId: this.#targetId });
   }
 
-  async #click(x, y) {
+  async click(x, y) {
     await this.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
     await this.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1 });
     await this.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
   }
 
-  #key(type, key) {
+  key(direction, key) {
     const code = keyCodes[key];
     if (code === undefined) throw new Error(`no key code for ${key}`);
-    return this.send('Input.dispatchKeyEvent', { type, key, code: key, windowsVirtualKeyCode: code });
+    return this.send('Input.dispatchKeyEvent', {
+      type: direction === 'down' ? 'rawKeyDown' : 'keyUp', key, code: key, windowsVirtualKeyCode: code,
+    });
   }
 
   // Resolves to the first value other than undefined that `test(method, params)` gives an event.
-  #waitFor(test, timeout, what) {
+  waitForEvent(test, timeout, what) {
     return new Promise((resolve, reject) => {
       const finish = () => {
         clearTimeout(timer);
@@ -202,18 +175,13 @@ class Page extends EventEmitter {
 }
 
 class Browser {
-  #child;
+  #process;
   #pipe;
-  #profile;
   #pages = new Map();  // sessionId -> Page
-  // Should the test process end without closing the browser (a timeout), Chromium goes with it.
-  #kill = () => this.#child.kill('SIGKILL');
 
-  constructor(child, pipe, profile) {
-    this.#child = child;
+  constructor(browserProcess, pipe) {
+    this.#process = browserProcess;
     this.#pipe = pipe;
-    this.#profile = profile;
-    process.once('exit', this.#kill);
     pipe.on('event', ({ sessionId, method, params }) => this.#pages.get(sessionId)?.receive(method, params));
   }
 
@@ -221,42 +189,31 @@ class Browser {
   async newPage() {
     const { targetId } = await this.#pipe.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await this.#pipe.send('Target.attachToTarget', { targetId, flatten: true });
-    const page = new Page(this.#pipe, targetId, sessionId);
+    const page = new DevToolsPage(this.#pipe, targetId, sessionId);
     this.#pages.set(sessionId, page);
     for (const domain of ['Page', 'Runtime', 'Network']) await page.send(`${domain}.enable`);
     await page.send('Page.setLifecycleEventsEnabled', { enabled: true });
     return page;
   }
 
-  async close() {
-    process.off('exit', this.#kill);
-    if (this.#child.exitCode === null && this.#child.signalCode === null) {
-      const exited = once(this.#child, 'exit');
-      this.#pipe.send('Browser.close').catch(() => {});
-      const timer = setTimeout(this.#kill, 10_000);
-      await exited;
-      clearTimeout(timer);
-    }
-    await rm(this.#profile, { recursive: true, force: true, maxRetries: 5 });
+  close() {
+    return this.#process.close(() => this.#pipe.send('Browser.close'));
   }
 }
 
 // Starts headless `executable` with `args` besides the pipe and a fresh profile of its own.
 export async function launch(executable, args) {
-  const profile = await mkdtemp(path.join(os.tmpdir(), 'chromium-profile-'));
-  // In a session of its own: the scheduler's autogroups then give Chromium its fair share of a
-  // loaded machine, not a share of this process's group.
-  const child = spawn(executable, ['--headless', '--remote-debugging-pipe', `--user-data-dir=${profile}`, ...args], {
-    stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
-    detached: true,
-  });
+  const browserProcess = await BrowserProcess.start(executable,
+    (profile) => ['--headless', '--remote-debugging-pipe', `--user-data-dir=${profile}`, ...args],
+    { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+  const { child } = browserProcess;
   const pipe = new Pipe(child.stdio[3], child.stdio[4]);
   let stderr = '';
   child.stderr.setEncoding('utf8');
   child.stderr.on('data', (chunk) => { stderr = (stderr + chunk).slice(-4000); });
   child.on('error', (error) => pipe.end(error));
   child.on('exit', (code, signal) => pipe.end(new Error(`${executable} ended (${code ?? signal}): ${stderr}`)));
-  const browser = new Browser(child, pipe, profile);
+  const browser = new Browser(browserProcess, pipe);
   await pipe.send('Browser.getVersion').catch(async (error) => {
     await browser.close();
     throw error;

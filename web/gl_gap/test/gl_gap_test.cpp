@@ -306,12 +306,75 @@ TEST_F(GlGap, ClampWrapsAsClampToEdge) {
     }
 }
 
-// --- hints -----------------------------------------------------------------------------------
+// --- lines -----------------------------------------------------------------------------------
 
-// The intro's set-up asks for perspective correction, which WebGL has no hint for; a hint
-// WebGL 1 has still reaches it.
+int litInColumn(const std::vector<unsigned char>& frame, int x) {
+    int lit = 0;
+    for (int y = 0; y < side; ++y) lit += frame[(y * side + x) * 4] != 0;
+    return lit;
+}
+
+// A level line along the canvas's middle, its rows split evenly by it: each width covers that
+// many rows, whether WebGL draws it (1) or the gap does (above 1).
+TEST_F(GlGap, LinesAreAsWideAsAsked) {
+    for (const float width : {1.0f, 2.0f, 4.0f}) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glLineWidth(width);
+        glBegin(GL_LINE_STRIP);
+        glVertex3f(-0.8f, 0.0f, 0.0f);
+        glVertex3f(0.0f, 0.0f, 0.0f);
+        glVertex3f(0.8f, 0.0f, 0.0f);
+        glEnd();
+        const auto frame = readFrame();
+        for (int x : {side / 4, side / 2 + 3, 3 * side / 4}) EXPECT_EQ(litInColumn(frame, x), int(width)) << width << " at " << x;
+        EXPECT_EQ(litInColumn(frame, 2), 0) << width << ": beyond the line's end";
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << width;
+    }
+    glLineWidth(1.0f);
+}
+
+// A wide line from in front of the eye to behind it is drawn up to the near plane, as GL cuts
+// it, and no further: projected as it is, its end behind the eye would land above the middle.
+// It lies in the plane through the eye and the column x = 32.5, so it runs down that column.
+TEST_F(GlGap, WideLinesAreCutAtTheNearPlane) {
+    glMatrixMode(GL_PROJECTION);
+    gluPerspective(90.0, 1.0, 0.5, 10.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLineWidth(3.0f);
+    glBegin(GL_LINES);
+    glVertex3f(2.0f / side, -1.0f, -2.0f);  // in view: the column's row 16
+    glVertex3f(-2.0f / side, -1.0f, 2.0f);  // behind the eye
+    glEnd();
+    glLineWidth(1.0f);
+    const auto frame = readFrame();
+    for (int x : {31, 32, 33}) EXPECT_EQ(litInColumn(frame, x), 16) << "column " << x;
+    for (int x : {30, 34}) EXPECT_EQ(litInColumn(frame, x), 0) << "column " << x;
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The emulation leaves the texture coordinates of the last draw that had them in place unless
+// told otherwise: a line strip with none, longer than that draw, must still draw (Firefox
+// refuses a draw that reads past an array's end).
+TEST_F(GlGap, ALongStripAfterATexturedQuadDraws) {
+    texture(3, GL_RGB, {255, 255, 255}, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    square(0.1f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBegin(GL_LINE_STRIP);
+    for (int i = 0; i <= 20; ++i) glVertex3f(-0.9f + 0.09f * float(i), 0.5f, 0.0f);
+    glEnd();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_GT(litInColumn(readFrame(), side / 2), 0);
+}
+
+// --- hints and shading -----------------------------------------------------------------------
+
+// The intro's set-up asks for perspective correction, which WebGL has no hint for, and smooth
+// shading, which WebGL always does; a hint WebGL 1 has still reaches it.
 TEST_F(GlGap, HintsWebGlLacksAreTakenAndTheOthersSet) {
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    glShadeModel(GL_SMOOTH);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     glHint(GL_GENERATE_MIPMAP_HINT, GL_NICEST);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
