@@ -6,9 +6,7 @@
 #include "platform/process/stop_signals.h"
 #include "platform/sound_output/sound_device.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 int main(int argc, char** argv) {
     const CommandLine command = parseCommandLine(argc, argv);
@@ -22,19 +20,8 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Refuse:
         std::fprintf(stderr, "morvenhal: %s\nTry 'morvenhal --help'.\n", command.problem.c_str());
         return 2;
-    case CommandLine::Action::Capture: {
-        const std::string recorder = recorderPath();
-        if (recorder.empty()) {
-            std::fputs(runningInstalled()
-                           ? "morvenhal: recording needs the recorder: install the package morvenhal-recorder\n"
-                           : "morvenhal: the recorder morvenhal-capture is not built: scripts/build-recorder builds it\n",
-                       stderr);
-            return 1;
-        }
-        becomeRecorder(recorder, argv);
-        std::fprintf(stderr, "morvenhal: cannot start %s: %s\n", recorder.c_str(), std::strerror(errno));
-        return 1;
-    }
+    case CommandLine::Action::Capture:
+        return becomeRecorder(argv);
     case CommandLine::Action::RunIntro:
         break;
     }
