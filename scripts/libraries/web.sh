@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034,SC2154 # its variables are read by, and its steps read those of, scripts/build-libraries
 # The web target of scripts/build-libraries: SDL2, libmikmod, giflib, libpng, zlib,
 # libjpeg-turbo, GLU's mipmap code and GoogleTest, built to WebAssembly with emscripten.
 

@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034,SC2154 # its variables are read by, and its steps read those of, scripts/build-libraries
 # The windows target of scripts/build-libraries: SDL2, libmikmod, giflib, libpng, zlib,
 # libjpeg-turbo and GoogleTest, built for Windows x86-64 with mingw-w64 (cmake/windows-x86_64.cmake).
 # GL and GLU are Windows' own (opengl32, glu32).

@@ -8,6 +8,7 @@ set -u
 EXE=$1
 CONSOLE_HOST=$2
 CASE=$3
+# shellcheck source=SCRIPTDIR/wine_desktop.sh
 . "$(dirname "$0")/wine_desktop.sh"
 
 # Runs the intro with the arguments given in a console of its own; sets CONSOLE (its text)

@@ -26,8 +26,8 @@
 namespace {
 
 constexpr int width = 640, height = 480;
-// A pixel is off when a channel differs by more than this: the two builds scale pictures with
-// different GLUs (Wine's glu32, Mesa's libGLU), which moves edges by a level or two.
+// A pixel is off when a channel differs by more than this. The screen's frame lies up to half a
+// step from the nearest one rendered, so the moving model's edges may be off in a few.
 constexpr int offBy = 48;
 constexpr double offAtMost = 0.02;  // of the pixels
 

@@ -8,6 +8,7 @@ EXE=$1
 X_TEST_TOOL=$2
 FRAME_MATCH=$3
 CASE=$4
+# shellcheck source=SCRIPTDIR/wine_desktop.sh
 . "$(dirname "$0")/wine_desktop.sh"
 
 # Fails unless the window is at the screen's top-left with a client area of $1 x $2.

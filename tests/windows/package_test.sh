@@ -11,7 +11,7 @@ trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 zips=("$build"/morvenhal-*-windows-x86_64.zip)
-[ ${#zips[@]} -eq 1 ] && [ -f "${zips[0]}" ] || fail "not one zip in $build: ${zips[*]}"
+if [ ${#zips[@]} -ne 1 ] || [ ! -f "${zips[0]}" ]; then fail "not one zip in $build: ${zips[*]}"; fi
 zip=${zips[0]}
 size=$(stat -c %s "$zip")
 echo "$(basename "$zip"): $size bytes"
@@ -24,7 +24,7 @@ exe=$scratch/$name/morvenhal.exe
 
 # System DLLs of every Windows since 7 (GL and GLU are Windows' own).
 windows_dlls=(advapi32 gdi32 glu32 imm32 kernel32 msvcrt ole32 oleaut32 opengl32 setupapi shell32 user32 version winmm)
-imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z')
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr '[:upper:]' '[:lower:]')
 echo "imports: $(tr '\n' ' ' <<<"$imports")"
 [ -n "$imports" ] || fail "no imports read"
 for dll in $imports; do

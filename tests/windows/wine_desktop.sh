@@ -6,6 +6,7 @@
 # that never comes.
 # Needs EXE, the path of morvenhal.exe, set by the caller.
 
+# shellcheck source=SCRIPTDIR/../e2e/xvfb_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/xvfb_session.sh"
 
 # The prefix's processes (its desktop, a console) end before the display they are on.
