@@ -1,7 +1,7 @@
 # Cross-building for Windows x86-64 with Debian's mingw-w64, in the variant with POSIX threads
-# (std::thread and std::mutex need it), tests run under Wine. WINDOWS_LIBRARIES names the
-# prefix scripts/build-libraries windows made: libraries and pkg-config files come from there
-# and mingw-w64's own folder alone, never from the host.
+# (std::thread and std::mutex need it); CMake's try-runs go through Wine. WINDOWS_LIBRARIES
+# names the prefix scripts/build-libraries windows made: libraries and pkg-config files come
+# from there and mingw-w64's own folder alone, never from the host.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
