@@ -2,15 +2,15 @@
 #include "app/main_loop.h"
 #include "app/recorder_launch.h"
 #include "options/command_line.h"
+#include "platform/process/parent_console.h"
 #include "platform/process/resources.h"
 #include "platform/process/stop_signals.h"
 #include "platform/sound_output/sound_device.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 int main(int argc, char** argv) {
+    platform::useParentConsole();
     const CommandLine command = parseCommandLine(argc, argv);
     switch (command.action) {
     case CommandLine::Action::ShowHelp:
@@ -22,19 +22,8 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Refuse:
         std::fprintf(stderr, "morvenhal: %s\nTry 'morvenhal --help'.\n", command.problem.c_str());
         return 2;
-    case CommandLine::Action::Capture: {
-        const std::string recorder = recorderPath();
-        if (recorder.empty()) {
-            std::fputs(runningInstalled()
-                           ? "morvenhal: recording needs the recorder: install the package morvenhal-recorder\n"
-                           : "morvenhal: the recorder morvenhal-capture is not built: scripts/build-recorder builds it\n",
-                       stderr);
-            return 1;
-        }
-        becomeRecorder(recorder, argv);
-        std::fprintf(stderr, "morvenhal: cannot start %s: %s\n", recorder.c_str(), std::strerror(errno));
-        return 1;
-    }
+    case CommandLine::Action::Capture:
+        return becomeRecorder(argv);
     case CommandLine::Action::RunIntro:
         break;
     }

@@ -3,7 +3,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -19,8 +23,8 @@ std::string executableFolder() {
     return executable.substr(0, executable.find_last_of('/') + 1);
 }
 
-}  // namespace
-
+// Beside the running executable (a build tree), else in the installed helper folder; empty when
+// neither holds it.
 std::string recorderPath() {
     const std::string beside = executableFolder() + recorderName;
     if (isExecutable(beside)) return beside;
@@ -29,6 +33,22 @@ std::string recorderPath() {
     return {};
 }
 
+// Whether the running executable is the installed one (in the games folder) rather than one in a
+// build tree: the two are told to get the recorder in different ways.
 bool runningInstalled() { return executableFolder() == MORVENHAL_GAMES_DIR "/"; }
 
-void becomeRecorder(const std::string& path, char* const argv[]) { execv(path.c_str(), argv); }
+}  // namespace
+
+int becomeRecorder(char* const argv[]) {
+    const std::string recorder = recorderPath();
+    if (recorder.empty()) {
+        std::fputs(runningInstalled()
+                       ? "morvenhal: recording needs the recorder: install the package morvenhal-recorder\n"
+                       : "morvenhal: the recorder morvenhal-capture is not built: scripts/build-recorder builds it\n",
+                   stderr);
+        return 1;
+    }
+    execv(recorder.c_str(), argv);
+    std::fprintf(stderr, "morvenhal: cannot start %s: %s\n", recorder.c_str(), std::strerror(errno));
+    return 1;
+}

@@ -44,8 +44,9 @@ int ResourceReader_Seek(MREADER* base, long offset, int origin) {
     case SEEK_END: from = static_cast<long long>(reader.size); break;
     default: return 0;  // unknown origins change nothing
     }
-    long long target = 0;
-    // A target that does not fit is refused like one before the start.
+    // A target that Tell could not report (beyond a long, which is 32 bits on Windows) is
+    // refused like one before the start.
+    long target = 0;
     if (__builtin_add_overflow(from, offset, &target) || target < 0) return -1;
     reader.position = static_cast<std::uint64_t>(target);
     return 0;

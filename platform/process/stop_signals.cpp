@@ -1,13 +1,13 @@
-// Stop signals handled with async-signal-safe steps only: flags, a timer and _exit.
+// Stop requests as lock-free flags, shared with whatever delivers them (a signal handler, the
+// system's thread for a console event): flags, a grace timer and an immediate exit only.
 #include "platform/process/stop_signals.h"
+
+#include "platform/process/stop_signal_delivery.h"
 
 #include <SDL.h>
 
 #include <atomic>
-#include <csignal>
-#include <initializer_list>
-#include <sys/time.h>
-#include <unistd.h>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -20,45 +20,17 @@ std::atomic<int> loopWatches{0};
 std::atomic<int> firstSignal{0};     // the signal that asked the loop to finish, 0 before
 std::atomic<int> requestPending{0};  // not yet taken by the loop
 
-// How long the loop has to finish after it was asked.
-constexpr long graceMicroseconds = 900000;
+// The loop did not finish in time after the first signal.
+void onGraceOver() noexcept { exitAtOnce(128 + firstSignal.load()); }
 
-void armGraceTimer() {
-    itimerval grace{};
-    grace.it_value.tv_sec = 0;
-    grace.it_value.tv_usec = graceMicroseconds;
-    setitimer(ITIMER_REAL, &grace, nullptr);
-}
-
-void onStopSignal(int signalNumber) {
+void onStopSignal(int signalNumber) noexcept {
     int expected = 0;
     if (loopWatches.load() && firstSignal.compare_exchange_strong(expected, signalNumber)) {
         requestPending.store(1);
-        armGraceTimer();
+        startGraceTimer(onGraceOver);
         return;
     }
     exitAtOnce(128 + signalNumber);
-}
-
-// The loop did not finish in time after the first signal.
-void onGraceOver(int) { exitAtOnce(128 + firstSignal.load()); }
-
-// A signal ignored on entry stays ignored, as a shell expects of a program it runs in the
-// background (it ignores SIGINT there, so that Ctrl-C reaches only the foreground job).
-bool ignoredOnEntry(int signalNumber) {
-    struct sigaction current {};
-    return sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
-}
-
-void handle(int signalNumber, void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
-    sigaddset(&action.sa_mask, SIGALRM);
-    action.sa_flags = SA_RESTART;
-    sigaction(signalNumber, &action, nullptr);
 }
 
 }  // namespace
@@ -67,10 +39,7 @@ void installStopSignals() {
     // SDL would take both signals at its start and turn them into a quit event only its
     // event loop sees; a set-up blocked on the display would then never end.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    for (int signalNumber : {SIGINT, SIGTERM}) {
-        if (!ignoredOnEntry(signalNumber)) handle(signalNumber, onStopSignal);
-    }
-    handle(SIGALRM, onGraceOver);
+    deliverStopSignals(onStopSignal);
 }
 
 void setBeforeImmediateExit(BeforeImmediateExit hook) { beforeExit.store(hook); }
@@ -79,14 +48,11 @@ void watchStopRequests(bool watching) { loopWatches.store(watching ? 1 : 0); }
 
 int takeStopRequest() { return requestPending.exchange(0) != 0 ? firstSignal.load() : 0; }
 
-void cancelStopGrace() {
-    const itimerval off{};
-    setitimer(ITIMER_REAL, &off, nullptr);
-}
+void cancelStopGrace() { cancelGraceTimer(); }
 
 void exitAtOnce(int code) noexcept {
     if (BeforeImmediateExit hook = beforeExit.load()) hook();
-    _exit(code);
+    std::_Exit(code);
 }
 
 }  // namespace platform

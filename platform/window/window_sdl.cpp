@@ -43,8 +43,8 @@ public:
         if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, visibleVideoDrivers());
         // The window's X class and Wayland app id name the desktop entry, so a dock groups
         // the window with its launcher; a class the user set stays.
-        setenv("SDL_VIDEO_X11_WMCLASS", MORVENHAL_APP_ID, 0);
-        setenv("SDL_VIDEO_WAYLAND_WMCLASS", MORVENHAL_APP_ID, 0);
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", MORVENHAL_APP_ID, 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", MORVENHAL_APP_ID, 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(displaysNamed() + ": " + SDL_GetError());
         watchForDisplayLoss(SDL_GetCurrentVideoDriver());
         className = name;

@@ -87,6 +87,8 @@ const ReaderCase readerCases[] = {
       {Op::Eof, 0, 0, 1, n + 100}}},
     {"seek past the largest position is refused",
      {{Op::Seek, LONG_MAX, SEEK_SET, 0, LONG_MAX}, {Op::Seek, 1, SEEK_CUR, -1, LONG_MAX}}},
+    {"seek from the end past the largest position is refused",
+     {{Op::Seek, 3, SEEK_SET, 0, 3}, {Op::Seek, LONG_MAX, SEEK_END, -1, 3}}},
     {"an unknown origin changes nothing", {{Op::Seek, 5, SEEK_SET, 0, 5}, {Op::Seek, 2, 3, 0, 5}}},
     {"get at the last byte, then the end", {{Op::Seek, n - 1, SEEK_SET, 0, n - 1}, {Op::Get, 0, 0, 25, n},
                                             {Op::Get, 0, 0, -1, n}}},

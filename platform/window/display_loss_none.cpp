@@ -1,4 +1,5 @@
-// A page has no display connection to lose: nothing to watch.
+// No display connection that can go away under the program (a page, a Windows desktop): nothing
+// to watch.
 #include "platform/window/display_loss.h"
 
 namespace platform {
