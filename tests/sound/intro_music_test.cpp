@@ -100,7 +100,9 @@ TEST_F(IntroMusicTest, WithOnceTheMusicHasFadedToSilenceWhereTheIntroEnds) {
         const auto fadedFrom = samples.begin() + std::ptrdiff_t(silentFrom * 2);
         EXPECT_TRUE(std::any_of(samples.begin(), fadedFrom, loud));
         EXPECT_EQ(std::any_of(fadedFrom, samples.end(), loud), !once);
-        if (once) EXPECT_TRUE(std::all_of(fadedFrom, samples.end(), [](std::int16_t s) { return s == 0; }));
+        if (once) {
+            EXPECT_TRUE(std::all_of(fadedFrom, samples.end(), [](std::int16_t s) { return s == 0; }));
+        }
         sound.played.clear();
         windows.swaps = 0;
         clock.ticks = 0;
