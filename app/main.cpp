@@ -3,6 +3,7 @@
 #include "app/recorder_launch.h"
 #include "options/command_line.h"
 #include "platform/process/resources.h"
+#include "platform/process/standard_streams.h"
 #include "platform/process/stop_signals.h"
 #include "platform/sound_output/sound_device.h"
 
@@ -11,6 +12,7 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
+    platform::secureStandardStreams();
     const CommandLine command = parseCommandLine(argc, argv);
     switch (command.action) {
     case CommandLine::Action::ShowHelp:
