@@ -84,7 +84,7 @@ TEST(IntroAudioEndToEnd, PlaysTheEmbeddedModuleSampleForSampleAsLibmikmodRenders
 struct NoDeviceCase {
     const char* name;
     std::vector<std::string> environment;
-    const char* reason;  // the second line: the SDL audio driver tried and SDL's words
+    const char* reason;  // the second line: the SDL audio drivers tried and why each failed
 };
 
 TEST(IntroAudioEndToEnd, WithoutASoundDeviceTheReasonAndSdlsWordsReachStderrAndTheCodeIsOne) {
@@ -101,6 +101,11 @@ TEST(IntroAudioEndToEnd, WithoutASoundDeviceTheReasonAndSdlsWordsReachStderrAndT
         {"a sound server that is not there",
          {"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=unix:/nonexistent/native"},
          "Sound output through SDL's pulseaudio driver failed: Could not setup connection to PulseAudio"},
+        // SDL's own choice goes on to ALSA, as it would by itself: both are named.
+        {"no sound server, and ALSA without its card, for SDL's own choice",
+         {"SDL_AUDIODRIVER=", "PULSE_SERVER=unix:/nonexistent/native", "ALSA_CARD=NoSuchCard", "AUDIODEV="},
+         "Sound output failed through SDL's audio drivers: pulseaudio: Could not setup connection to PulseAudio; "
+         "alsa: ALSA: Couldn't open audio device: No such device"},
     };
     for (const NoDeviceCase& c : cases) {
         SCOPED_TRACE(c.name);
