@@ -118,20 +118,21 @@ std::uint32_t leadBytes(std::uint32_t playCursor) {
 // The skip asked for: the sound waiting in the buffer is thrown away when the skip reaches past
 // it (the cursor moved to the write position plays nothing again), and the rest of the skip is
 // mixed into nothing. A shorter skip is mixed into nothing after what waits, which still plays:
-// a cursor moved less far could land behind one the output has moved meanwhile.
+// a cursor moved less far could land behind one the output has moved meanwhile. What is mixed
+// into nothing is the nearest whole number of fragments, so that every later mix begins where it
+// would have begun without the skip (the mixer's output depends on where its calls begin).
 void skipFrames(std::uint32_t playCursor) {
     const std::int64_t waiting = leadBytes(playCursor) / stream.mixFormat.blockAlign;
     if (stream.framesToSkip >= waiting &&
         soundDevice().setCurrentPosition(stream.streamBuffer, stream.writePos))
         stream.framesToSkip -= waiting;
+    const std::int64_t fragmentFrames = stream.fragmentBytes / stream.mixFormat.blockAlign;
     std::vector<SBYTE> nothing(stream.fragmentBytes);
-    while (stream.framesToSkip > 0) {
-        const std::int64_t frames =
-            std::min<std::int64_t>(stream.framesToSkip, stream.fragmentBytes / stream.mixFormat.blockAlign);
-        VC_WriteBytes(nothing.data(), ULONG(frames * stream.mixFormat.blockAlign));
-        stream.mixedFrames += frames;
-        stream.framesToSkip -= frames;
+    for (std::int64_t n = (stream.framesToSkip + fragmentFrames / 2) / fragmentFrames; n > 0; --n) {
+        VC_WriteBytes(nothing.data(), stream.fragmentBytes);
+        stream.mixedFrames += fragmentFrames;
     }
+    stream.framesToSkip = 0;
 }
 
 // The write position lies less than half a buffer ahead of the play cursor, counted forward

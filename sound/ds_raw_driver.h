@@ -18,8 +18,8 @@ void DsRaw_SetBufferFragments(std::int32_t count);         // stream buffer leng
 // of the mix since output started (PlayStart), skipped ones included, that the device has played
 // (those mixed less those still waiting in the buffer).
 std::int64_t DsRaw_PlayedFrames();
-// The next Update moves the mix on by frames that are never heard, and DsRaw_PlayedFrames with
-// it. Frames of 0 or fewer ask for nothing.
+// The next Update moves the mix on by about frames (to a fragment) that are never heard, and
+// DsRaw_PlayedFrames with it. Frames of 0 or fewer ask for nothing.
 void DsRaw_Skip(std::int64_t frames);
 // The mix fades out to silence (sound/fade_out.h) at endFrame, until Exit.
 void DsRaw_SetFadeOut(std::int64_t endFrame);

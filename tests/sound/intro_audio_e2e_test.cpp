@@ -1,6 +1,7 @@
 // The real intro under Xvfb: what its sound device plays, captured through SDL's disk audio
 // driver, against libmikmod's own rendering of the embedded module (every frame played is the
-// mixer's, in order, or silence); and its end without a device.
+// mixer's, in order, or silence, or a skip forward to keep to the clock); and its end without a
+// device.
 #include "platform/process/resources.h"
 #include "sound/module_render.h"
 #include "tests/sound/intro_process.h"
@@ -54,8 +55,9 @@ TEST(IntroAudioEndToEnd, PlaysTheEmbeddedModuleSampleForSampleAsLibmikmodRenders
     ASSERT_EQ(expected.size(), comparedSeconds * rate * 2);
 
     // The disk driver plays in real time, and a slow machine (an instrumented build on two busy
-    // cores) may leave it without fresh sound for a while: it then plays silence. So the capture
-    // is read until the 20 s of music are all in it, in order; silence in between is counted,
+    // cores) may leave it without fresh sound for a while, or let it fall behind the clock: it
+    // then plays silence, and the music skips what it missed. So the capture is read until the
+    // 20 s of music are all in it, in order; silence in between and skips forward are counted,
     // any other difference ends the test.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(70);
     PlayedSound heard;
@@ -74,11 +76,14 @@ TEST(IntroAudioEndToEnd, PlaysTheEmbeddedModuleSampleForSampleAsLibmikmodRenders
 
     EXPECT_FALSE(heard.departed) << "after " << double(heard.matched) / rate << " s of the music, played frame "
                                  << heard.departure << " is neither the next one nor silence";
-    // Silence the device had to play for want of fresh sound, for the record.
+    // Silence the device had to play for want of fresh sound, and the music skipped to keep to the
+    // intro clock after it, for the record.
     RecordProperty("inserted_silence_frames", int(heard.insertedSilence));
     RecordProperty("silence_spells", int(heard.silenceSpells));
-    std::printf("inserted silence: %zu frames (%.1f ms) in %zu spells\n", heard.insertedSilence,
-                1000.0 * double(heard.insertedSilence) / rate, heard.silenceSpells);
+    RecordProperty("skipped_frames", int(heard.skippedFrames));
+    std::printf("inserted silence: %zu frames (%.1f ms) in %zu spells; skipped %zu frames in %zu skips\n",
+                heard.insertedSilence, 1000.0 * double(heard.insertedSilence) / rate, heard.silenceSpells,
+                heard.skippedFrames, heard.skips);
 }
 
 struct NoDeviceCase {
