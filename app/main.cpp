@@ -2,15 +2,15 @@
 #include "app/main_loop.h"
 #include "app/recorder_launch.h"
 #include "options/command_line.h"
-#include "platform/process/parent_console.h"
 #include "platform/process/resources.h"
+#include "platform/process/standard_streams.h"
 #include "platform/process/stop_signals.h"
 #include "platform/sound_output/sound_device.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    platform::useParentConsole();
+    platform::setUpStandardStreams();
     const CommandLine command = parseCommandLine(argc, argv);
     switch (command.action) {
     case CommandLine::Action::ShowHelp:

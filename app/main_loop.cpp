@@ -75,7 +75,9 @@ int runIntro(const IntroSettings& settings, const FrameDrawer& drawFrame) {
     Message message{};
     watchStopRequests(true);  // a stop signal now becomes a close request
     for (;;) {
-        if (!settings.mute) MikMod_Update();  // the only thing that feeds the sound buffer
+        // The only thing that feeds the sound buffer, kept to the intro clock's own time: the
+        // frames shown, smoothed, follow it a frame behind.
+        if (!settings.mute) song.update(introClock.elapsed(platform::clock().tickCount()));
         platform::clock().sleep(1);
         if (windows.peekMessage(message)) {
             if (message.message == WM_QUIT) break;
@@ -85,19 +87,18 @@ int runIntro(const IntroSettings& settings, const FrameDrawer& drawFrame) {
         // A tap whose release came in the same pump pass shows only as a press; taken here
         // at every pass, it counts once, and not at all while the window is minimised.
         const bool escapePressed = takeKeyPress(VK_ESCAPE);
-        if (windowActive) {
-            if (escapePressed || keyDown[VK_ESCAPE]) {
-                leave = true;
-            } else {
-                const std::uint32_t time = introClock.advance(platform::clock().tickCount());
-                if (settings.once && time >= introSound::firstPassEnd) {
-                    leave = true;  // the song's first pass is over
-                } else {
-                    showFrame(time);
-                }
-            }
+        if (windowActive && (escapePressed || keyDown[VK_ESCAPE])) {
+            leave = true;
+            break;
         }
-        if (leave) break;
+        // The clock, and with it the song and the end of --once, go on while the window is
+        // minimised; only the drawing waits.
+        const std::uint32_t time = introClock.advance(platform::clock().tickCount());
+        if (settings.once && time >= introSound::firstPassEnd) {
+            leave = true;  // the song's first pass is over
+            break;
+        }
+        if (windowActive) showFrame(time);
     }
     watchStopRequests(false);
 

@@ -8,9 +8,11 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -35,6 +37,36 @@ void hookForkedBoxes() {
     (void)hooked;
 }
 
+// SDL names the threads of its audio devices "SDLAudioP<n>" (playback) and "SDLAudioC<n>".
+bool onSdlAudioThread() {
+    char name[16] = {};
+    return pthread_getname_np(pthread_self(), name, sizeof name) == 0 && std::strncmp(name, "SDLAudio", 8) == 0;
+}
+
+// Standard error's writes, but for those of SDL's audio threads. A write that fails is dropped.
+ssize_t writeUnlessFromSdlAudio(void*, const char* bytes, std::size_t size) {
+    if (onSdlAudioThread()) return ssize_t(size);
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t written = write(STDERR_FILENO, bytes + done, size - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) break;
+        done += std::size_t(written);
+    }
+    return ssize_t(size);
+}
+
+// SDL's ALSA back end writes a line of its own to stderr from its audio thread when its output
+// fails for good ("ALSA write failed (unrecoverable)"); the program says so in its own words.
+// stderr becomes an unbuffered stream that leaves those threads out.
+void keepSdlAudioThreadsOffStderr() {
+    static FILE* const filtered = [] {
+        FILE* stream = fopencookie(nullptr, "w", {nullptr, writeUnlessFromSdlAudio, nullptr, nullptr});
+        if (stream) setvbuf(stream, nullptr, _IONBF, 0);
+        return stream;
+    }();
+    if (filtered) stderr = filtered;
+}
+
 }  // namespace
 
 // SDL would otherwise fall back to its offscreen driver without a display; a test may still
@@ -44,12 +76,13 @@ const char* visibleVideoDrivers() {
     return std::getenv("WAYLAND_DISPLAY") ? "x11,wayland,kmsdrm" : "x11,kmsdrm";
 }
 
-// ALSA writes its own complaints to stderr when SDL probes it without a sound card, and SDL's
-// audio drivers log their own notes (the disk driver names its file); the program's only words
-// about sound are its own.
+// ALSA writes its own complaints to stderr when SDL probes it without a sound card, SDL's audio
+// drivers log their own notes (the disk driver names its file), and its ALSA one prints from its
+// audio thread; the program's only words about sound are its own.
 void quietSoundLibraries() {
     snd_lib_error_set_handler(ignoreAlsaError);
     SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES);
+    keepSdlAudioThreadsOffStderr();
 }
 
 // A window needs no gesture to start.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 using namespace platform;
 
@@ -36,8 +37,9 @@ struct Stream {
     std::uint32_t bufferBytes = 0;      // the stream buffer
     std::uint32_t halfBufferBytes = 0;  // the lead kept over the play cursor
     std::uint32_t writePos = 0;         // byte offset the mixer writes next; below bufferBytes
-    std::int64_t mixedFrames = 0;       // sample frames mixed since PlayStart
+    std::int64_t mixedFrames = 0;       // sample frames mixed since PlayStart, skipped ones too
     std::optional<std::int64_t> fadeEnd;  // the mixed frame at which a fade out reaches silence
+    std::int64_t framesToSkip = 0;      // asked for by DsRaw_Skip, for the next Update
 };
 
 // All of it on the main thread, inside library calls.
@@ -106,6 +108,31 @@ bool mixFragment() {
     stream.writePos += n;
     if (stream.writePos >= stream.bufferBytes) stream.writePos = 0;
     return true;
+}
+
+// Bytes mixed and not yet played, from the play cursor to the write position.
+std::uint32_t leadBytes(std::uint32_t playCursor) {
+    return (stream.writePos + stream.bufferBytes - playCursor) % stream.bufferBytes;
+}
+
+// The skip asked for: the sound waiting in the buffer is thrown away when the skip reaches past
+// it (the cursor moved to the write position plays nothing again), and the rest of the skip is
+// mixed into nothing. A shorter skip is mixed into nothing after what waits, which still plays:
+// a cursor moved less far could land behind one the output has moved meanwhile. What is mixed
+// into nothing is the nearest whole number of fragments, so that every later mix begins where it
+// would have begun without the skip (the mixer's output depends on where its calls begin).
+void skipFrames(std::uint32_t playCursor) {
+    const std::int64_t waiting = leadBytes(playCursor) / stream.mixFormat.blockAlign;
+    if (stream.framesToSkip >= waiting &&
+        soundDevice().setCurrentPosition(stream.streamBuffer, stream.writePos))
+        stream.framesToSkip -= waiting;
+    const std::int64_t fragmentFrames = stream.fragmentBytes / stream.mixFormat.blockAlign;
+    std::vector<SBYTE> nothing(stream.fragmentBytes);
+    for (std::int64_t n = (stream.framesToSkip + fragmentFrames / 2) / fragmentFrames; n > 0; --n) {
+        VC_WriteBytes(nothing.data(), stream.fragmentBytes);
+        stream.mixedFrames += fragmentFrames;
+    }
+    stream.framesToSkip = 0;
 }
 
 // The write position lies less than half a buffer ahead of the play cursor, counted forward
@@ -212,6 +239,10 @@ void DsRaw_Update() {
     sound.reconnectLostOutput();
     std::uint32_t playCursor = 0, deviceWriteCursor = 0;
     if (!sound.getCurrentPosition(stream.streamBuffer, playCursor, deviceWriteCursor)) return;
+    if (stream.framesToSkip > 0) {
+        skipFrames(playCursor);
+        if (!sound.getCurrentPosition(stream.streamBuffer, playCursor, deviceWriteCursor)) return;
+    }
     for (std::int32_t n = 0; n <= settings.fragmentCount && leadIsShort(playCursor); ++n)
         if (!mixFragment()) return;
 }
@@ -220,10 +251,10 @@ std::int64_t DsRaw_PlayedFrames() {
     std::uint32_t playCursor = 0, deviceWriteCursor = 0;
     if (!stream.streamBuffer || !soundDevice().getCurrentPosition(stream.streamBuffer, playCursor, deviceWriteCursor))
         return stream.mixedFrames;
-    // What lies from the play cursor to the write position is mixed and not yet played.
-    const std::uint32_t lead = (stream.writePos + stream.bufferBytes - playCursor) % stream.bufferBytes;
-    return stream.mixedFrames - lead / stream.mixFormat.blockAlign;
+    return stream.mixedFrames - leadBytes(playCursor) / stream.mixFormat.blockAlign;
 }
+
+void DsRaw_Skip(std::int64_t frames) { stream.framesToSkip += std::max<std::int64_t>(frames, 0); }
 
 void DsRaw_SetFadeOut(std::int64_t endFrame) { stream.fadeEnd = endFrame; }
 

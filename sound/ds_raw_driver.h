@@ -14,10 +14,14 @@ extern MDRIVER DsRawDriver;
 void DsRaw_SetWindow(platform::CooperativeWindow window);  // for the cooperative level
 void DsRaw_SetBufferFragments(std::int32_t count);         // stream buffer length; 42 when count <= 0
 
-// The output's place, for the main thread between library calls: sample frames of the mix the
-// device has played since output started (PlayStart), and the frame, counted so, at which the
-// mix is to have faded out to silence (sound/fade_out.h) until Exit.
+// The output's place in the mix, for the main thread between library calls: the sample frames
+// of the mix since output started (PlayStart), skipped ones included, that the device has played
+// (those mixed less those still waiting in the buffer).
 std::int64_t DsRaw_PlayedFrames();
+// The next Update moves the mix on by about frames (to a fragment) that are never heard, and
+// DsRaw_PlayedFrames with it. Frames of 0 or fewer ask for nothing.
+void DsRaw_Skip(std::int64_t frames);
+// The mix fades out to silence (sound/fade_out.h) at endFrame, until Exit.
 void DsRaw_SetFadeOut(std::int64_t endFrame);
 
 // Driver entries, reached through DsRawDriver. The library holds its own locks while it calls
@@ -28,6 +32,6 @@ void DsRaw_Exit();
 int DsRaw_Reset();       // 1; the library never calls it here
 int DsRaw_PlayStart();   // the mixer's start result
 void DsRaw_PlayStop();
-// Reconnects a lost output first, then mixes one fragment while the caller keeps pace; a caller
-// behind catches up.
+// Reconnects a lost output first and skips what DsRaw_Skip asked for, then mixes one fragment
+// while the caller keeps pace; a caller behind catches up.
 void DsRaw_Update();

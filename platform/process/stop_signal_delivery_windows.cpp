@@ -1,5 +1,5 @@
 // Stop requests on Windows, from the console the program was started in (platform/process/
-// parent_console.h): Ctrl-C and Ctrl-Break stand for SIGINT, the console closing (or the user
+// standard_streams.h): Ctrl-C and Ctrl-Break stand for SIGINT, the console closing (or the user
 // logging off) for SIGTERM. The system runs the handler on a thread of its own; the grace
 // period is a timer-queue timer, whose callback runs on a thread of the system's too.
 #include "platform/process/stop_signal_delivery.h"

@@ -1,22 +1,49 @@
 #include "platform/sound_output/sdl_audio_output.h"
 
 #include "platform/build_choices.h"
+#include "platform/sound_output/pulse_server_check.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
 
-std::string failedThrough(const std::string& drivers) {
-    return "Sound output through SDL's " + drivers + " failed: " + SDL_GetError();
+// What SDL tries by itself: its drivers in its own order, but for those it takes only by name.
+bool takenOnlyByName(const std::string& driver) { return driver == "disk" || driver == "dummy"; }
+
+// The drivers SDL_AUDIODRIVER names, in its order, or else all SDL would try by itself.
+std::vector<std::string> driversToTry() {
+    std::vector<std::string> drivers;
+    if (const char* named = SDL_GetHint(SDL_HINT_AUDIODRIVER); named && *named) {
+        std::string list = named;
+        for (std::size_t from = 0; from <= list.size();) {
+            const std::size_t comma = std::min(list.find(',', from), list.size());
+            if (comma > from) drivers.push_back(list.substr(from, comma - from));
+            from = comma + 1;
+        }
+        return drivers;
+    }
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+        if (!takenOnlyByName(SDL_GetAudioDriver(i))) drivers.push_back(SDL_GetAudioDriver(i));
+    return drivers;
 }
 
-// The driver SDL was told to take, or all of those it tries by itself.
-std::string driversTried() {
-    const char* named = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-    return named && *named ? std::string(named) + " driver" : std::string("audio drivers");
+// Why the driver cannot be started now, before SDL is let near it; empty when it may be.
+std::string driverProblem(const std::string& driver) {
+    return driver == "pulseaudio" || driver == "pulse" ? pulseServerProblem() : std::string();
+}
+
+// The one line a failed open leaves: each driver tried, with why it failed.
+std::string failureLine(const std::vector<std::string>& drivers, const std::vector<std::string>& reasons) {
+    if (drivers.size() == 1) return "Sound output through SDL's " + drivers[0] + " driver failed: " + reasons[0];
+    std::string line = "Sound output failed through SDL's audio drivers:";
+    for (std::size_t i = 0; i < drivers.size(); ++i) line += (i ? "; " : " ") + drivers[i] + ": " + reasons[i];
+    return drivers.empty() ? line + " there are none" : line;
 }
 
 }  // namespace
@@ -32,22 +59,47 @@ bool SdlAudioOutput::open(const WaveFormat& format, std::uint16_t framesPerCallb
     close();
     quietSoundLibraries();
     failureText.clear();
-    if (!subsystem && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        failureText = failedThrough(driversTried());
-        return false;
-    }
-    subsystem = true;
-    if (const char* current = SDL_GetCurrentAudioDriver()) driver = current;
     openFormat = format;
     frames = framesPerCallback;
     this->callback = callback;
     this->userdata = userdata;
-    if (!openDevice()) {
-        failureText = failedThrough(driver + " driver");
+    if (subsystem) {
+        if (openDevice()) return true;
+        failureText = failureLine({driver}, {SDL_GetError()});
         end();
         return false;
     }
-    return true;
+    nameTheStream();
+    // As SDL chooses, up to the first driver that starts, but each by name: so that every one
+    // tried can be named with its reason, and the pulseaudio one is asked about first.
+    std::vector<std::string> tried, reasons;
+    for (const std::string& name : driversToTry()) {
+        tried.push_back(name);
+        reasons.push_back(driverProblem(name));
+        if (!reasons.back().empty()) continue;
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, name.c_str(), SDL_HINT_OVERRIDE);
+        SDL_ClearError();
+        const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        reasons.back() = SDL_GetError();
+        if (!started) continue;
+        subsystem = true;
+        driver = name;
+        if (openDevice()) return true;
+        reasons.back() = SDL_GetError();
+        end();
+        break;
+    }
+    failureText = failureLine(tried, reasons);
+    return false;
+}
+
+// Sound mixers name a stream after the program and show its icon: SDL's hints give the names,
+// and PulseAudio's client library takes further properties (the icon) from PULSE_PROP.
+void SdlAudioOutput::nameTheStream() {
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, MORVENHAL_TITLE);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, MORVENHAL_TITLE);
+    setenv("PULSE_PROP", "application.icon_name=" MORVENHAL_APP_ID, 0);
 }
 
 bool SdlAudioOutput::openDevice() {
@@ -72,13 +124,16 @@ void SdlAudioOutput::pause(bool paused) {
 
 bool SdlAudioOutput::lost() const { return device && SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED; }
 
+// The driver ends too: SDL's PulseAudio back end has a thread of its own that reads the server's
+// default sink name whenever a sink changes, and a server left without a sink has none.
 void SdlAudioOutput::letGo() {
     if (device) SDL_CloseAudioDevice(device);
     device = 0;
+    SDL_AudioQuit();
 }
 
 bool SdlAudioOutput::reopen() {
-    if (SDL_AudioInit(driver.c_str()) != 0 || !openDevice()) return false;
+    if (!driverProblem(driver).empty() || SDL_AudioInit(driver.c_str()) != 0 || !openDevice()) return false;
     pause(false);
     return true;
 }

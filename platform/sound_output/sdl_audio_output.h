@@ -15,24 +15,28 @@ class SdlAudioOutput {
 public:
     using Callback = void (*)(void* userdata, std::uint8_t* out, int length);
 
-    // Opens the output at format, paused, with SDL taking framesPerCallback frames per call;
-    // false when SDL cannot, and failure() says why. An open output is closed first.
+    // Opens the output at format, paused, with SDL taking framesPerCallback frames per call,
+    // through the first of the drivers SDL_AUDIODRIVER names (or, unnamed, of SDL's own list)
+    // that starts; false when it does not open or none starts, and failure() names each driver
+    // tried and why it failed. An open output is closed first.
     bool open(const WaveFormat& format, std::uint16_t framesPerCallback, Callback callback, void* userdata);
     bool isOpen() const { return device != 0; }
     const WaveFormat& format() const { return openFormat; }
     std::uint8_t silence() const { return silentByte; }  // the format's silent byte
     void pause(bool paused);
-    // The driver tried and SDL's reason, after an open that failed.
+    // The drivers tried and why each failed, after an open that failed.
     const std::string& failure() const { return failureText; }
 
     // SDL has given the open output up: its sound server went away.
     bool lost() const;
     // Bytes the callback has handed SDL so far, over every output opened here.
     std::uint64_t bytesTaken() const { return taken.load(); }
-    // Closes a lost output, keeping its format, callback and driver for reopen.
+    // Closes a lost output and ends its driver, keeping its format, callback and driver's name
+    // for reopen.
     void letGo();
     // After letGo: the driver started again (SDL never reconnects a driver that lost its
-    // server) and the output opened as before, unpaused; false when no server answers yet.
+    // server) and the output opened as before, unpaused; false when no server answers yet, or
+    // one answers that the driver cannot take (a PulseAudio server without a sink).
     bool reopen();
 
     // Joins SDL's audio thread: the callback is not running when this returns.
@@ -46,6 +50,7 @@ public:
 
 private:
     static void run(void* self, std::uint8_t* out, int length);
+    static void nameTheStream();
     bool openDevice();
 
     std::uint32_t device = 0;  // SDL_AudioDeviceID

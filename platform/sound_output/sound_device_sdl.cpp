@@ -14,9 +14,7 @@
 // instead and the thread ends with the process.
 //
 // A sound server that goes away takes the output with it. The output is closed and reopened
-// about once a second until a server answers again; meanwhile, and until the reopened output
-// takes sound steadily, the main thread plays the ring into nothing as far as the clock says the
-// output would have, so the song keeps to the intro clock.
+// about once a second until a server answers again; the ring waits meanwhile.
 #include "platform/sound_output/sdl_audio_output.h"
 #include "platform/sound_output/sound_device.h"
 #include "platform/sound_output/sound_ring.h"
@@ -134,9 +132,8 @@ public:
     }
 
     // Says once that the output was lost, tries to reopen it once a second, and says when it
-    // plays again. Until then the ring plays on by the clock, so that the song keeps to the intro
-    // clock: after a reopen too, as a server just back may take seconds before it asks for sound
-    // steadily. What was played while lost is never played again.
+    // has played steadily again for a second. Meanwhile the ring waits where the output left it;
+    // the song's schedule (sound/song_schedule.h) skips what was missed.
     void reconnectLostOutput() override {
         if (outputState == OutputState::Playing) {
             if (!output.lost()) return;
@@ -145,7 +142,6 @@ public:
             return;
         }
         const auto now = std::chrono::steady_clock::now();
-        keepRingToTheClock(now);
         if (outputState == OutputState::Reopened) {
             if (output.lost()) {
                 loseOutput();
@@ -261,28 +257,7 @@ private:
         // SDL's audio thread played the ring until it was joined here.
         output.letGo();
         outputState = OutputState::Lost;
-        lastTry = keptSince = std::chrono::steady_clock::now();
-        takenAtLoss = output.bytesTaken();
-        keptBytes = 0;
-    }
-
-    // Plays the ring into nothing for what the output has not taken of the sound due since it
-    // was lost.
-    void keepRingToTheClock(std::chrono::steady_clock::time_point now) {
-        const WaveFormat& format = output.format();
-        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - keptSince).count();
-        const std::uint64_t due = std::uint64_t(elapsed) * format.samplesPerSec / 1000000 * format.blockAlign;
-        const std::uint64_t taken = output.bytesTaken() - takenAtLoss + keptBytes;
-        if (due <= taken) return;
-        keptBytes += due - taken;
-        const std::lock_guard<std::mutex> guard(ringMutex);
-        if (!ring || !ring->playing) return;
-        std::uint8_t nothing[4096];
-        for (std::uint64_t left = due - taken; left > 0;) {
-            const std::uint32_t piece = std::uint32_t(std::min<std::uint64_t>(left, sizeof nothing));
-            ring->sound.play(nothing, piece);
-            left -= piece;
-        }
+        lastTry = std::chrono::steady_clock::now();
     }
 
     bool setPlaying(SoundBufferHandle buffer, bool playing) {
@@ -305,10 +280,8 @@ private:
         Reopened,  // open again, and not yet a second of sound taken
     };
     OutputState outputState = OutputState::Playing;
-    std::chrono::steady_clock::time_point lastTry{};    // the last reopen tried
-    std::chrono::steady_clock::time_point keptSince{};  // the loss: from here the ring keeps to the clock
-    std::uint64_t takenAtLoss = 0, takenAtReopen = 0;   // the output's bytesTaken then
-    std::uint64_t keptBytes = 0;                        // played into nothing since the loss
+    std::chrono::steady_clock::time_point lastTry{};  // the last reopen tried
+    std::uint64_t takenAtReopen = 0;                  // the output's bytesTaken then
 
     std::mutex ringMutex;
     std::uint8_t silence = 0;    // the output's silent byte, for the callback

@@ -83,22 +83,16 @@ public:
         return created;
     }
 
+    // A window manager takes its time over each switch, and one asked again before it is done
+    // can end in a state the program did not ask for (flagged full screen at the desktop's size
+    // while the program draws a window's picture); each switch also holds the loop up to about
+    // a tenth of a second while SDL waits for the window manager. So a switch is made at most
+    // every switchSpacing: one asked for sooner is only noted, and the last one noted is made
+    // when that time is up. A switch made at once has its failure reported to the caller.
     bool switchFullScreen(WindowHandle target, bool fullScreen, int width, int height) override {
         if (!window || target != handle()) return fail("no such window");
-        // Moved and sized by hand as well as marked: without a window manager to act on the
-        // full-screen state (Xvfb, a kiosk), the window would keep the size it had.
-        if (fullScreen) {
-            const SDL_Rect desktop = desktopBounds();
-            SDL_SetWindowPosition(window, desktop.x, desktop.y);
-            SDL_SetWindowSize(window, desktop.w, desktop.h);
-            if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return fail(SDL_GetError());
-        } else {
-            if (SDL_SetWindowFullscreen(window, 0) != 0) return fail(SDL_GetError());
-            SDL_SetWindowSize(window, width, height);
-            SDL_SetWindowPosition(window, 0, 0);
-        }
-        SDL_ShowCursor(fullScreen ? SDL_DISABLE : SDL_ENABLE);
-        return true;
+        wanted = {fullScreen, width, height};
+        return switchUnderWay ? true : makeWantedSwitch();
     }
 
     void setIcon(WindowHandle target, const std::uint8_t* pixels, int width, int height) override {
@@ -193,6 +187,10 @@ public:
     bool swapWaitsForDisplay() override { return swapWaits.swapsWait(); }
 
     bool peekMessage(Message& message) override {
+        if (switchUnderWay && switchSettled()) {
+            switchUnderWay = false;
+            if (wanted.fullScreen != made.fullScreen) makeWantedSwitch();
+        }
         // A stop signal asks the loop to finish as a close request does.
         if (window && takeStopRequest()) pending.push_back({handle(), WM_CLOSE, 0, 0});
         SDL_Event event;
@@ -242,6 +240,36 @@ private:
         return false;
     }
 
+    struct ScreenState {
+        bool fullScreen = false;
+        int width = 0, height = 0;  // of the window when not full screen
+    };
+
+    // Moved and sized by hand as well as marked: without a window manager to act on the
+    // full-screen state (Xvfb, a kiosk), the window would keep the size it had.
+    bool makeWantedSwitch() {
+        if (wanted.fullScreen) {
+            const SDL_Rect desktop = desktopBounds();
+            SDL_SetWindowPosition(window, desktop.x, desktop.y);
+            SDL_SetWindowSize(window, desktop.w, desktop.h);
+            if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return fail(SDL_GetError());
+        } else {
+            if (SDL_SetWindowFullscreen(window, 0) != 0) return fail(SDL_GetError());
+            SDL_SetWindowSize(window, wanted.width, wanted.height);
+            SDL_SetWindowPosition(window, 0, 0);
+        }
+        SDL_ShowCursor(wanted.fullScreen ? SDL_DISABLE : SDL_ENABLE);
+        made = wanted;
+        switchUnderWay = true;
+        switchMadeAt = microsecondsNow();
+        return true;
+    }
+
+    bool switchSettled() const {
+        constexpr std::uint64_t switchSpacing = 250000;  // µs
+        return microsecondsNow() - switchMadeAt >= switchSpacing;
+    }
+
     // The desktop, or 640 x 480 where the display reports none.
     static SDL_Rect desktopBounds() {
         SDL_Rect desktop{0, 0, 640, 480};
@@ -269,6 +297,8 @@ private:
             if (window || tried == 0) break;
         }
         swapWaits = SwapWaitDetector{};
+        made = wanted = {(extraFlags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0, width, height};
+        switchUnderWay = false;
         if (!window) {
             fail(SDL_GetError());
             return 0;
@@ -286,6 +316,9 @@ private:
     WindowProcedure procedure = nullptr;
     SDL_Window* window = nullptr;
     std::deque<Message> pending;  // posted and translated messages not yet taken
+    ScreenState wanted, made;     // the last switch asked for, and the last one made
+    bool switchUnderWay = false;  // made less than a switch's spacing ago
+    std::uint64_t switchMadeAt = 0;  // µs
     SwapWaitDetector swapWaits;
     int displayRate = 0;  // Hz, 0 when the display reports none
     std::string reason;   // of the last failure

@@ -101,7 +101,9 @@ TEST_F(MainLoop, TwoFramesAtOneTickStillMoveTheClock) {
     EXPECT_EQ(frames, (std::vector<Frame>{{0, 0}, {1, 500}, {2, 750}, {3, 875}}));
 }
 
-TEST_F(MainLoop, MinimisedForALongTimeThenRestoredJumpsHalfway) {
+// The clock goes on at every pass without a message, drawn or not: restored, the picture shows
+// where it has got to.
+TEST_F(MainLoop, MinimisedTheClockGoesOnAndRestoredThePictureIsWhereItHasGot) {
     script[1] = [&] { clock.ticks = 100; };
     script[2] = [&] { post(WM_ACTIVATE, makeLong(WA_INACTIVE, 1)); };
     script[3] = [&] { clock.ticks = 100000; };
@@ -110,7 +112,8 @@ TEST_F(MainLoop, MinimisedForALongTimeThenRestoredJumpsHalfway) {
     script[9] = [&] { post(WM_ACTIVATE, makeLong(WA_ACTIVE, 0)); };
     script[11] = [&] { post(WM_KEYDOWN, VK_ESCAPE); };
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(frames, (std::vector<Frame>{{0, 0}, {1, 50}, {10, 50025}}));
+    // Passes 3, 5, 6 and 7 move it towards 100,000 unseen: 50,025, 75,012, 87,506, 93,753.
+    EXPECT_EQ(frames, (std::vector<Frame>{{0, 0}, {1, 50}, {10, 96876}}));
     EXPECT_EQ(clock.sleeps, 12);
 }
 

@@ -7,6 +7,7 @@
 #include "tests/pulse/monitor_recording.h"
 #include "tests/pulse/music_alignment.h"
 #include "tests/pulse/private_sound_server.h"
+#include "tests/pulse/scratch_folder.h"
 #include "tests/pulse/spawned_process.h"
 #include "tests/support/xvfb_display.h"
 
@@ -33,25 +34,6 @@ constexpr std::size_t window = rate / 10;    // 100 ms
 constexpr std::size_t comparedWindows = 150;  // 15 s of music
 constexpr double latestStart = 1.5;          // s from the window appearing to the music
 constexpr int audible = 16;                  // sample magnitude that counts as sound
-
-struct Folder {
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "morvenhal-pulse-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 int onDisplay(const std::string& display, std::vector<std::string> argv, const std::string& stdoutPath = "/dev/null") {
     Launch launch{std::move(argv), {"DISPLAY=" + display}, stdoutPath, "/dev/null"};
@@ -99,7 +81,7 @@ protected:
         ASSERT_TRUE(display.running());
     }
 
-    Folder folder;
+    ScratchFolder folder{"morvenhal-pulse"};
     std::unique_ptr<PrivateSoundServer> server;
     testsupport::XvfbDisplay display;
 };

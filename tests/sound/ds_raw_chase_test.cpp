@@ -101,6 +101,40 @@ TEST_F(DsRawDriverTest, PlayedFramesCountWhatTheDeviceHasTakenOfTheMix) {
     EXPECT_EQ(DsRaw_PlayedFrames(), 7056 + 882 + 19 * 882);
 }
 
+// After the prefill 7,056 frames wait in the ring. A skip past them throws them away (the cursor
+// goes to the write position) and mixes the rest into nothing in whole 882-frame fragments, the
+// nearest number; a shorter skip is mixed into nothing after them.
+struct SkipCase {
+    const char* name;
+    std::int64_t frames;
+    std::int64_t played;  // DsRaw_PlayedFrames after the update
+    bool cursorMoved;
+};
+
+const SkipCase skipCases[] = {
+    {"nothing asked", 0, 0, false},
+    {"less than waits: two fragments after it", 2000, 1764, false},
+    {"what waits and a fragment", 7056 + 882, 7938, true},
+    {"what waits and 1.4 fragments: one", 7056 + 1234, 7938, true},
+    {"ten seconds", 441000, 441000, true},
+};
+
+TEST_F(DsRawDriverTest, ASkipThrowsAwayWhatWaitsWhenItReachesPastAndMixesTheRestInWholeFragments) {
+    for (const SkipCase& c : skipCases) {
+        SCOPED_TRACE(c.name);
+        start();
+        DsRaw_Skip(c.frames);
+        DsRaw_Update();
+        EXPECT_EQ(DsRaw_PlayedFrames(), c.played);
+        EXPECT_EQ(sound.calls("setCurrentPosition 28224").size(), c.cursorMoved ? 1u : 0u);
+        // The chase fills the lead again, the same fragments on from the write position.
+        EXPECT_EQ(sound.calls("lock").size(), c.cursorMoved ? 8u : 0u);
+        DsRaw_PlayStop();
+        DsRaw_Exit();
+        started = false;
+    }
+}
+
 TEST_F(DsRawDriverTest, UpdateDoesNothingWithoutAPlayCursorAndRetriesARefusedLockInPlace) {
     start();
     sound.setPlayCursor(4);

@@ -1,6 +1,7 @@
 // The real intro under Xvfb: what its sound device plays, captured through SDL's disk audio
 // driver, against libmikmod's own rendering of the embedded module (every frame played is the
-// mixer's, in order, or silence); and its end without a device.
+// mixer's, in order, or silence, or a skip forward to keep to the clock); and its end without a
+// device.
 #include "platform/process/resources.h"
 #include "sound/module_render.h"
 #include "tests/sound/intro_process.h"
@@ -46,8 +47,9 @@ TEST(IntroAudioEndToEnd, PlaysTheEmbeddedModuleSampleForSampleAsLibmikmodRenders
     ASSERT_EQ(expected.size(), comparedSeconds * rate * 2);
 
     // The disk driver plays in real time, and a slow machine (an instrumented build on two busy
-    // cores) may leave it without fresh sound for a while: it then plays silence. So the capture
-    // is read until the 20 s of music are all in it, in order; silence in between is counted,
+    // cores) may leave it without fresh sound for a while, or let it fall behind the clock: it
+    // then plays silence, and the music skips what it missed. So the capture is read until the
+    // 20 s of music are all in it, in order; silence in between and skips forward are counted,
     // any other difference ends the test.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(70);
     PlayedSound heard;
@@ -66,17 +68,20 @@ TEST(IntroAudioEndToEnd, PlaysTheEmbeddedModuleSampleForSampleAsLibmikmodRenders
 
     EXPECT_FALSE(heard.departed) << "after " << double(heard.matched) / rate << " s of the music, played frame "
                                  << heard.departure << " is neither the next one nor silence";
-    // Silence the device had to play for want of fresh sound, for the record.
+    // Silence the device had to play for want of fresh sound, and the music skipped to keep to the
+    // intro clock after it, for the record.
     RecordProperty("inserted_silence_frames", int(heard.insertedSilence));
     RecordProperty("silence_spells", int(heard.silenceSpells));
-    std::printf("inserted silence: %zu frames (%.1f ms) in %zu spells\n", heard.insertedSilence,
-                1000.0 * double(heard.insertedSilence) / rate, heard.silenceSpells);
+    RecordProperty("skipped_frames", int(heard.skippedFrames));
+    std::printf("inserted silence: %zu frames (%.1f ms) in %zu spells; skipped %zu frames in %zu skips\n",
+                heard.insertedSilence, 1000.0 * double(heard.insertedSilence) / rate, heard.silenceSpells,
+                heard.skippedFrames, heard.skips);
 }
 
 struct NoDeviceCase {
     const char* name;
     std::vector<std::string> environment;
-    const char* reason;  // the second line: the SDL audio driver tried and SDL's words
+    const char* reason;  // the second line: the SDL audio drivers tried and why each failed
 };
 
 TEST(IntroAudioEndToEnd, WithoutASoundDeviceTheReasonAndSdlsWordsReachStderrAndTheCodeIsOne) {
@@ -93,6 +98,11 @@ TEST(IntroAudioEndToEnd, WithoutASoundDeviceTheReasonAndSdlsWordsReachStderrAndT
         {"a sound server that is not there",
          {"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=unix:/nonexistent/native"},
          "Sound output through SDL's pulseaudio driver failed: Could not setup connection to PulseAudio"},
+        // SDL's own choice goes on to ALSA, as it would by itself: both are named.
+        {"no sound server, and ALSA without its card, for SDL's own choice",
+         {"SDL_AUDIODRIVER=", "PULSE_SERVER=unix:/nonexistent/native", "ALSA_CARD=NoSuchCard", "AUDIODEV="},
+         "Sound output failed through SDL's audio drivers: pulseaudio: Could not setup connection to PulseAudio; "
+         "alsa: ALSA: Couldn't open audio device: No such device"},
     };
     for (const NoDeviceCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,8 +1,8 @@
-// The parent's console for a windowed program, as Windows programs take it: attached when the
+// Standard streams on Windows: the parent's console for a windowed program, as Windows programs take it: attached when the
 // parent has one (which also brings its Ctrl-C, platform/process/stop_signal_delivery.h), and
 // standard output and error, unless the program was given a handle for them (a file or a
 // pipe it was redirected to), put on that console.
-#include "platform/process/parent_console.h"
+#include "platform/process/standard_streams.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -36,7 +36,7 @@ void putOnConsole(std::FILE* stream, int descriptor, DWORD standardHandle) {
 
 }  // namespace
 
-void useParentConsole() {
+void setUpStandardStreams() {
     const bool output = handleGiven(STD_OUTPUT_HANDLE);
     const bool error = handleGiven(STD_ERROR_HANDLE);
     // Started from Explorer, or by a parent without a console, there is none to attach to; a
