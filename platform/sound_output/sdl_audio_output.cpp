@@ -99,7 +99,7 @@ bool SdlAudioOutput::open(const WaveFormat& format, std::uint16_t framesPerCallb
 void SdlAudioOutput::nameTheStream() {
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, MORVENHAL_TITLE);
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, MORVENHAL_TITLE);
-    setenv("PULSE_PROP", "application.icon_name=" MORVENHAL_APP_ID, 0);
+    SDL_setenv("PULSE_PROP", "application.icon_name=" MORVENHAL_APP_ID, 0);
 }
 
 bool SdlAudioOutput::openDevice() {
