@@ -8,8 +8,7 @@
 
 class FrameRenderer {
 public:
-    // An offscreen context of width x height, multisampled as sceneSamples says, with the scene
-    // set up in its 4:3 letterbox.
+    // An offscreen context of width x height with the scene set up in its 4:3 letterbox.
     // Empty on success, else the reason.
     std::string open(int width, int height);
     // Draws the frame of intro time `time` (ms), darkened to `level` (1: as it is).
