@@ -1,9 +1,9 @@
 // Where a recording's time goes: rendering, read-back, mixing, conversion and writing (encoding
-// and muxing) per frame, at 640 x 480 and 60 fps into .mp4 and .mkv, and the whole recorder's
-// speed as a multiple of real time two ways in one run: the stages one after another (timed), and
+// and muxing) per frame, at 60 fps into .mp4 and .mkv at 640 x 480 or the size given, and the
+// whole recorder's speed as a multiple of real time two ways in one run: the stages one after another (timed), and
 // recordIntro end to end, which writes frame n and converts frame n + 1 on threads of their own
 // while frame n + 2 renders.
-// Run: build/bench/capture/capture_split_bench [seconds] [runs] [folder]
+// Run: build/bench/capture/capture_split_bench [seconds] [runs] [folder] [WxH]
 #include "capture/frame_clock.h"
 #include "capture/frame_renderer.h"
 #include "capture/container_formats.h"
@@ -29,7 +29,8 @@ extern "C" {
 
 namespace {
 
-constexpr int width = 640, height = 480, fps = 60;
+int width = 640, height = 480;  // or as given
+constexpr int fps = 60;
 using Clock = std::chrono::steady_clock;
 
 double millisecondsSince(Clock::time_point start) {
@@ -103,6 +104,10 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
     const std::string folder = argc > 3 ? argv[3] : "/tmp";
+    if (argc > 4 && std::sscanf(argv[4], "%dx%d", &width, &height) != 2) {
+        std::fprintf(stderr, "usage: capture_split_bench [seconds] [runs] [folder] [WxH]\n");
+        return 2;
+    }
     av_log_set_level(AV_LOG_ERROR);
     platform::useResourceTable(&platform::introResources);  // the module the recording plays
     const long long frames = captureFrameCount(seconds, fps);
@@ -121,6 +126,8 @@ int main(int argc, char** argv) {
             CaptureSettings settings;
             settings.file = file;
             settings.seconds = seconds;
+            settings.width = width;
+            settings.height = height;
             const auto start = Clock::now();
             if (recordIntro(settings) != 0) return 1;
             overlapped.push_back(seconds * 1000.0 / millisecondsSince(start));
