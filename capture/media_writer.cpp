@@ -25,7 +25,8 @@ MediaWriter::~MediaWriter() {
     av_packet_free(&packet_);
 }
 
-std::string MediaWriter::open(OutputFile& file, const ContainerFormat& container, int width, int height, int fps) {
+std::string MediaWriter::open(OutputFile& file, const ContainerFormat& container, int width, int height,
+                              FrameRate fps) {
     if (avformat_alloc_output_context2(&format_, nullptr, container.muxer, nullptr) < 0 || !format_)
         return std::string("this FFmpeg has no ") + container.muxer + " muxer";
     packet_ = av_packet_alloc();

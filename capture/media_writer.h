@@ -23,7 +23,7 @@ public:
 
     // Sets up both streams and writes the file's header. Each call below returns empty on
     // success, else the reason.
-    std::string open(OutputFile& file, const ContainerFormat& container, int width, int height, int fps);
+    std::string open(OutputFile& file, const ContainerFormat& container, int width, int height, FrameRate fps);
     // A frame to convert into (see VideoEncoder::newFrame) ...
     AVFrame* newPictureFrame() const { return video_.newFrame(); }
     // ... one read-back frame converted into it (see VideoEncoder::convert) ...

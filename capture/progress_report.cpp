@@ -64,17 +64,17 @@ std::string progressLine(long long framesDone, long long totalFrames, double spe
     }
 }
 
-std::string summaryText(const std::string& file, long long frames, int fps, double speed, int stoppedBy,
+std::string summaryText(const std::string& file, long long frames, FrameRate fps, double speed, int stoppedBy,
                         int columns) {
     const std::string head = "morvenhal: recorded " + file + ":";
-    std::string figures = format(" %s, %.2f s at %d fps, %.1fx real time", frameCount(frames).c_str(),
-                                 double(frames) / fps, fps, speed);
+    std::string figures = format(" %s, %.2f s at %s fps, %.1fx real time", frameCount(frames).c_str(),
+                                 double(frames) / fps.perSecond(), frameRateText(fps).c_str(), speed);
     if (stoppedBy) figures += format("; stopped (%s)", strsignal(stoppedBy));
     if (columns == 0 || int(head.size() + figures.size()) < columns) return head + figures + "\n";
     return head + "\n " + figures + "\n";
 }
 
-ProgressReport::ProgressReport(std::string file, long long totalFrames, int fps)
+ProgressReport::ProgressReport(std::string file, long long totalFrames, FrameRate fps)
     : file_(std::move(file)), totalFrames_(totalFrames), fps_(fps), terminal_(::isatty(STDERR_FILENO) == 1),
       columns_(terminal_ ? terminalColumns(STDERR_FILENO) : 0), start_(std::chrono::steady_clock::now()),
       lastDrawn_(start_) {}
@@ -85,7 +85,7 @@ void ProgressReport::frameDone(long long framesDone) {
     if (now - lastDrawn_ < redrawEvery && framesDone < totalFrames_) return;
     lastDrawn_ = now;
     const double rate = speed(framesDone, elapsedSeconds());
-    const double left = rate > 0 ? double(totalFrames_ - framesDone) / fps_ / rate : 0.0;
+    const double left = rate > 0 ? double(totalFrames_ - framesDone) / fps_.perSecond() / rate : 0.0;
     // Clears what an earlier, longer line left, then draws the new one.
     std::fprintf(stderr, "\r\033[K%s", progressLine(framesDone, totalFrames_, rate, left, columns_).c_str());
     barShown_ = true;
@@ -102,7 +102,7 @@ void ProgressReport::interrupted() {
 }
 
 double ProgressReport::speed(long long frames, double elapsedSeconds) const {
-    return elapsedSeconds > 0 ? double(frames) / fps_ / elapsedSeconds : 0.0;
+    return elapsedSeconds > 0 ? double(frames) / fps_.perSecond() / elapsedSeconds : 0.0;
 }
 
 double ProgressReport::elapsedSeconds() const {

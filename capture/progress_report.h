@@ -3,12 +3,14 @@
 // speed; nothing recorded depends on it.
 #pragma once
 
+#include "options/capture_settings.h"
+
 #include <chrono>
 #include <string>
 
 class ProgressReport {
 public:
-    ProgressReport(std::string file, long long totalFrames, int fps);
+    ProgressReport(std::string file, long long totalFrames, FrameRate fps);
     // After each frame; redraws the bar a few times a second.
     void frameDone(long long framesDone);
     // The summary, after a recording was written: all of it, or up to a stop signal.
@@ -22,7 +24,7 @@ private:
 
     std::string file_;
     long long totalFrames_;
-    int fps_;
+    FrameRate fps_;
     bool terminal_;
     int columns_;  // of the terminal
     bool barShown_ = false;
@@ -37,5 +39,5 @@ int terminalColumns(int descriptor);
 std::string progressLine(long long framesDone, long long totalFrames, double speed, double secondsLeft, int columns);
 // The summary's lines, each ending in a newline. On a terminal of `columns` (0: not a terminal,
 // one line whatever its length) a summary too wide for one line puts its figures on a second.
-std::string summaryText(const std::string& file, long long frames, int fps, double speed, int stoppedBy,
+std::string summaryText(const std::string& file, long long frames, FrameRate fps, double speed, int stoppedBy,
                         int columns);

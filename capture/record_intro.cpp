@@ -86,7 +86,7 @@ int recordIntro(const CaptureSettings& settings) {
     av_log_set_level(AV_LOG_ERROR);
     const ContainerFormat& container = *containerForFile(settings.file);
     const std::string& name = settings.file;
-    const int fps = settings.fps;
+    const FrameRate fps = settings.fps;
     platform::setBeforeImmediateExit(removeUnfinishedRecording);
     const WatchingStopRequests watching;
 

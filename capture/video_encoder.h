@@ -18,7 +18,8 @@ public:
     VideoEncoder& operator=(const VideoEncoder&) = delete;
 
     // Adds the stream to the file and opens its encoder. Empty on success, else the reason.
-    std::string open(AVFormatContext* format, const ContainerFormat& container, int width, int height, int fps);
+    std::string open(AVFormatContext* format, const ContainerFormat& container, int width, int height,
+                     FrameRate fps);
     // A frame for convert, of the encoder's size and format; nullptr when out of memory. The
     // caller frees it (av_frame_free).
     AVFrame* newFrame() const;
