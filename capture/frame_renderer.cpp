@@ -27,6 +27,10 @@ void FrameRenderer::render(std::uint32_t time, float level) {
     darkenFrame(level);
 }
 
+std::string FrameRenderer::makeCurrent() {
+    return context_.makeCurrent() ? std::string() : "no offscreen GL context on this thread: " + context_.error();
+}
+
 void FrameRenderer::readBack(std::uint8_t* bgra) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // BGRA is Mesa's own layout of the frame, so this is a plain copy.

@@ -59,11 +59,8 @@ std::string MediaWriter::open(OutputFile& file, const ContainerFormat& container
     return ioProblem();
 }
 
-std::string MediaWriter::convertPicture(const std::uint8_t* bgraBottomUp, AVFrame* picture) {
-    return video_.convert(bgraBottomUp, picture);
-}
-
-std::string MediaWriter::writeFrame(const AVFrame* picture, const std::int16_t* samples, std::size_t sampleFrames) {
+std::string MediaWriter::writeFrame(AVFrame* picture, const std::int16_t* samples, std::size_t sampleFrames) {
+    picture->pts = video_.stream().nextPts++;
     if (std::string problem = sound_.push(samples, sampleFrames); !problem.empty()) return problem;
     return writeInTimeOrder(picture);
 }

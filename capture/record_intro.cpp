@@ -1,22 +1,25 @@
-// The recording loop: each frame is drawn, read back, given its sound and encoded, in order.
+// The recording loop: the frames are drawn ahead on threads of their own; each is given its
+// sound and written, in order.
 #include "capture/record_intro.h"
 
 #include "capture/container_formats.h"
-#include "capture/encoding_pipeline.h"
 #include "capture/frame_clock.h"
-#include "capture/frame_renderer.h"
 #include "capture/lockstep_music.h"
 #include "capture/media_writer.h"
 #include "capture/output_file.h"
 #include "capture/progress_report.h"
+#include "capture/rendered_frames.h"
 #include "capture/sound_encoder.h"
 #include "capture/sound_fade.h"
 #include "platform/process/stop_signals.h"
 #include "sound/intro_sound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -25,6 +28,9 @@ extern "C" {
 namespace {
 
 constexpr int faultExit = 1, usageExit = 2, signalExitBase = 128;
+
+// Frames drawn at once, each on a thread of its own; the encoders want cores too.
+int drawingThreads() { return std::clamp(int(std::thread::hardware_concurrency()) / 3, 1, 6); }
 
 int fault(const std::string& message) {
     std::fprintf(stderr, "morvenhal: %s\n", message.c_str());
@@ -95,8 +101,6 @@ int recordIntro(const CaptureSettings& settings) {
     std::string problem;
     Span span;
     if (!measureSpan(settings, span, problem)) return fault(name + ": " + problem);
-    FrameRenderer renderer;
-    if (problem = renderer.open(settings.width, settings.height); !problem.empty()) return fault(name + ": " + problem);
     MediaWriter writer;
     if (problem = writer.open(file, container, settings.width, settings.height, fps); !problem.empty())
         return fault(name + ": " + problem);
@@ -104,9 +108,15 @@ int recordIntro(const CaptureSettings& settings) {
     if (problem = music.open(); !problem.empty()) return fault(name + ": " + problem);
     if (!music.skip(std::size_t(span.startSampleFrame))) return fault(name + ": the mixer stopped");
 
+    RenderedFrames pictures;
+    const PictureTimes times{span.startMs, fps, span.fadeEnd >= 0};
+    if (problem = pictures.start(settings.width, settings.height, container.pixels, times, span.frames,
+                                 drawingThreads());
+        !problem.empty())
+        return fault(name + ": " + problem);
+
     ProgressReport progress(name, span.frames, fps);
-    const std::size_t maxShare = std::size_t(sampleFramesOfFrame(0, fps, mixRate) + 1);
-    EncodingPipeline encoding(writer, std::size_t(settings.width) * settings.height * 4, maxShare);
+    std::vector<std::int16_t> samples(std::size_t(sampleFramesOfFrame(0, fps, mixRate) + 1) * mixChannels);
     int stoppedBy = 0;
     long long done = 0;
     for (; done < span.frames; ++done) {
@@ -115,23 +125,23 @@ int recordIntro(const CaptureSettings& settings) {
             platform::cancelStopGrace();
             break;
         }
-        FrameSlot* slot = encoding.freeSlot();
-        if (!slot) break;  // encoding failed; finish() says why
-        const std::uint32_t time = std::uint32_t(span.startMs + introTimeOfFrame(done, fps));
-        renderer.render(time, span.fadeEnd < 0 ? 1.0f : float(introSound::fadeOutLevel(time)));
-        renderer.readBack(slot->pixels.data());
-        slot->sampleFrames = std::size_t(sampleFramesOfFrame(done, fps, mixRate));
-        if (!music.mix(slot->samples.data(), slot->sampleFrames)) {
+        AVFrame* picture = pictures.next();
+        if (!picture) break;  // drawing failed; finish() says why
+        const std::size_t share = std::size_t(sampleFramesOfFrame(done, fps, mixRate));
+        if (!music.mix(samples.data(), share)) {
             progress.interrupted();
             return fault(name + ": the mixer stopped");
         }
         if (span.fadeEnd >= 0)
-            fadeOutSound(slot->samples.data(), slot->sampleFrames,
-                         span.startSampleFrame + sampleFramesBefore(done, fps, mixRate), span.fadeEnd, mixRate);
-        encoding.submit(slot);
+            fadeOutSound(samples.data(), share, span.startSampleFrame + sampleFramesBefore(done, fps, mixRate),
+                         span.fadeEnd, mixRate);
+        if (problem = writer.writeFrame(picture, samples.data(), share); !problem.empty()) {
+            progress.interrupted();
+            return fault(name + ": " + problem);
+        }
         progress.frameDone(done + 1);
     }
-    if (problem = encoding.finish(); !problem.empty()) {
+    if (problem = pictures.finish(); !problem.empty()) {
         progress.interrupted();
         return fault(name + ": " + problem);
     }

@@ -10,9 +10,10 @@
 
 namespace {
 
-// Mesa's llvmpipe draws on one thread per core by default; the encoders want the cores too, and
-// with four the recorder is as fast for less CPU time. The user's own choice stands.
-constexpr const char* rendererThreads = "4";
+// Mesa's llvmpipe draws on one thread per core by default. The recorder draws several frames at
+// once, each in a context of its own, and a thread each is as fast for less CPU time than
+// splitting each frame across cores. The user's own choice stands.
+constexpr const char* rendererThreads = "1";
 
 }  // namespace
 

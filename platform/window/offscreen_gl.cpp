@@ -51,6 +51,14 @@ void OffscreenGl::close() {
     videoStarted_ = false;
 }
 
+bool OffscreenGl::makeCurrent() {
+    if (SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_)) == 0) return true;
+    error_ = SDL_GetError();
+    return false;
+}
+
+void OffscreenGl::release() { SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), nullptr); }
+
 void OffscreenGl::swapBuffers() {
     if (window_) SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }

@@ -62,7 +62,8 @@ struct Reader {
         int strides[4] = {};
         av_image_fill_arrays(planes, strides, pixels.data(), keepFramesAs, frame->width, frame->height, 1);
         scale = sws_getCachedContext(scale, frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
-                                     frame->height, keepFramesAs, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                     frame->height, keepFramesAs, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT,
+                                     nullptr, nullptr, nullptr);
         const AVPixFmtDescriptor* from = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
         if (!(from->flags & AV_PIX_FMT_FLAG_RGB) && (av_pix_fmt_desc_get(keepFramesAs)->flags & AV_PIX_FMT_FLAG_RGB)) {
             // sws_getCoefficients takes AVColorSpace's numbers.
