@@ -37,6 +37,37 @@ int fault(const std::string& message) {
     return faultExit;
 }
 
+// A second stop signal, or a stop the recording did not get to in time: the bar's line ends and
+// the temporary file goes, with a line of its own that says so. From a signal handler.
+void abandonRecording() noexcept {
+    endProgressLine();
+    abandonUnfinishedRecording();
+}
+
+// The song before a later start, mixed and thrown away in stretches, shown as progress (the mix
+// does not depend on how it is cut). False when the mixer stopped; a stop request ends it early,
+// its signal in stoppedBy.
+constexpr std::int64_t runUpStretch = std::int64_t(mixRate) * 60;  // sample frames
+
+bool runUp(LockstepMusic& music, std::int64_t sampleFrames, ProgressReport& progress, int& stoppedBy) {
+    if (sampleFrames == 0) return true;
+    const double total = double(sampleFrames) / mixRate;
+    for (std::int64_t done = 0;; done += runUpStretch) {
+        done = std::min(done, sampleFrames);
+        progress.runUp(double(done) / mixRate, total);
+        if (done == sampleFrames || (stoppedBy = platform::takeStopRequest()) != 0) return true;
+        if (!music.skip(std::size_t(std::min(runUpStretch, sampleFrames - done)))) return false;
+    }
+}
+
+int stoppedBeforeTheFirstFrame(const std::string& name, int stoppedBy, ProgressReport& progress) {
+    platform::cancelStopGrace();
+    progress.interrupted();
+    std::fprintf(stderr, "morvenhal: %s: stopped (%s) before the first frame; nothing written\n", name.c_str(),
+                 strsignal(stoppedBy));
+    return signalExitBase + stoppedBy;
+}
+
 // The span in which a first stop signal only asks the recording to end.
 struct WatchingStopRequests {
     WatchingStopRequests() { platform::watchStopRequests(true); }
@@ -93,7 +124,7 @@ int recordIntro(const CaptureSettings& settings) {
     const ContainerFormat& container = *containerForFile(settings.file);
     const std::string& name = settings.file;
     const FrameRate fps = settings.fps;
-    platform::setBeforeImmediateExit(removeUnfinishedRecording);
+    platform::setBeforeImmediateExit(abandonRecording);
     const WatchingStopRequests watching;
 
     OutputFile file;
@@ -106,18 +137,26 @@ int recordIntro(const CaptureSettings& settings) {
         return fault(name + ": " + problem);
     LockstepMusic music;
     if (problem = music.open(); !problem.empty()) return fault(name + ": " + problem);
-    if (!music.skip(std::size_t(span.startSampleFrame))) return fault(name + ": the mixer stopped");
+
+    ProgressReport progress(name, span.frames, fps);
+    int stoppedBy = 0;
+    if (!runUp(music, span.startSampleFrame, progress, stoppedBy)) {
+        progress.interrupted();
+        return fault(name + ": the mixer stopped");
+    }
+    if (stoppedBy) return stoppedBeforeTheFirstFrame(name, stoppedBy, progress);
+    progress.recordingStarts();
 
     RenderedFrames pictures;
     const PictureTimes times{span.startMs, fps, span.fadeEnd >= 0};
     if (problem = pictures.start(settings.width, settings.height, container.pixels, times, span.frames,
                                  drawingThreads());
-        !problem.empty())
+        !problem.empty()) {
+        progress.interrupted();
         return fault(name + ": " + problem);
+    }
 
-    ProgressReport progress(name, span.frames, fps);
     std::vector<std::int16_t> samples(std::size_t(sampleFramesOfFrame(0, fps, mixRate) + 1) * mixChannels);
-    int stoppedBy = 0;
     long long done = 0;
     for (; done < span.frames; ++done) {
         // A stop keeps the frames so far: the file ends with the last whole one, picture and sound.
@@ -145,12 +184,7 @@ int recordIntro(const CaptureSettings& settings) {
         progress.interrupted();
         return fault(name + ": " + problem);
     }
-    if (done == 0) {
-        progress.interrupted();
-        std::fprintf(stderr, "morvenhal: %s: stopped (%s) before the first frame; nothing written\n", name.c_str(),
-                     strsignal(stoppedBy));
-        return signalExitBase + stoppedBy;
-    }
+    if (done == 0) return stoppedBeforeTheFirstFrame(name, stoppedBy, progress);
     if (problem = writer.finish(); !problem.empty()) {
         progress.interrupted();
         return fault(name + ": " + problem);
