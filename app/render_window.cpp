@@ -79,10 +79,8 @@ WindowOpening openRenderWindow(const char* title, int width, int height, int bit
     windowedWidth = width;
     windowedHeight = height;
     windowHandle = fullScreen
-                       ? windows.createFullScreenWindow(windowClassName, title,
-                                                        screenKnown ? sceneSamples(screenWidth, screenHeight) : 0)
-                       : windows.createWindow(windowClassName, title, 0, 0, width, height,
-                                              sceneSamples(width, height));
+                       ? windows.createFullScreenWindow(windowClassName, title)
+                       : windows.createWindow(windowClassName, title, 0, 0, width, height);
     if (!windowHandle) return failCreation("Window Creation Error.");
     showWindowIcon(windows, windowHandle);
     deviceContext = windows.getDeviceContext(windowHandle);

@@ -24,8 +24,7 @@ struct WindowOpening {
 // Creates the window and its context and sets up the scene; on failure the user has seen a
 // box and a line with the reason on standard error, and whatever was made is released. Full
 // screen, the window covers the desktop at its own resolution and width x height is the size
-// it returns to as a window. The picture is multisampled as sceneSamples says, where the GL
-// offers it.
+// it returns to as a window.
 WindowOpening openRenderWindow(const char* title, int width, int height, int bits,
                                WindowKind kind = WindowKind::Default);
 // Releases what exists, each step whatever an earlier one did.

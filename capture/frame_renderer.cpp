@@ -12,7 +12,7 @@
 #endif
 
 std::string FrameRenderer::open(int width, int height) {
-    if (!context_.open(width, height, sceneSamples(width, height))) return "no offscreen GL context: " + context_.error();
+    if (!context_.open(width, height)) return "no offscreen GL context: " + context_.error();
     width_ = width;
     height_ = height;
     // The scene's projection for its 4:3 rectangle, placed in the frame; the clear at the start
@@ -27,8 +27,11 @@ void FrameRenderer::render(std::uint32_t time, float level) {
     darkenFrame(level);
 }
 
+std::string FrameRenderer::makeCurrent() {
+    return context_.makeCurrent() ? std::string() : "no offscreen GL context on this thread: " + context_.error();
+}
+
 void FrameRenderer::readBack(std::uint8_t* bgra) {
-    context_.prepareReadBack();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // BGRA is Mesa's own layout of the frame, so this is a plain copy.
     glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, bgra);

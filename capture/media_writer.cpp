@@ -25,7 +25,8 @@ MediaWriter::~MediaWriter() {
     av_packet_free(&packet_);
 }
 
-std::string MediaWriter::open(OutputFile& file, const ContainerFormat& container, int width, int height, int fps) {
+std::string MediaWriter::open(OutputFile& file, const ContainerFormat& container, int width, int height,
+                              FrameRate fps) {
     if (avformat_alloc_output_context2(&format_, nullptr, container.muxer, nullptr) < 0 || !format_)
         return std::string("this FFmpeg has no ") + container.muxer + " muxer";
     packet_ = av_packet_alloc();
@@ -58,11 +59,8 @@ std::string MediaWriter::open(OutputFile& file, const ContainerFormat& container
     return ioProblem();
 }
 
-std::string MediaWriter::convertPicture(const std::uint8_t* bgraBottomUp, AVFrame* picture) {
-    return video_.convert(bgraBottomUp, picture);
-}
-
-std::string MediaWriter::writeFrame(const AVFrame* picture, const std::int16_t* samples, std::size_t sampleFrames) {
+std::string MediaWriter::writeFrame(AVFrame* picture, const std::int16_t* samples, std::size_t sampleFrames) {
+    picture->pts = video_.stream().nextPts++;
     if (std::string problem = sound_.push(samples, sampleFrames); !problem.empty()) return problem;
     return writeInTimeOrder(picture);
 }

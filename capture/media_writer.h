@@ -23,14 +23,11 @@ public:
 
     // Sets up both streams and writes the file's header. Each call below returns empty on
     // success, else the reason.
-    std::string open(OutputFile& file, const ContainerFormat& container, int width, int height, int fps);
-    // A frame to convert into (see VideoEncoder::newFrame) ...
-    AVFrame* newPictureFrame() const { return video_.newFrame(); }
-    // ... one read-back frame converted into it (see VideoEncoder::convert) ...
-    std::string convertPicture(const std::uint8_t* bgraBottomUp, AVFrame* picture);
-    // ... and written with its share of the sound, `sampleFrames` interleaved 16-bit left/right at
-    // 44,100 Hz; the converted frames in their order.
-    std::string writeFrame(const AVFrame* picture, const std::int16_t* samples, std::size_t sampleFrames);
+    std::string open(OutputFile& file, const ContainerFormat& container, int width, int height, FrameRate fps);
+    // The next frame: its picture (as PictureConverter makes it for the container's encoder),
+    // stamped here with its frame number, and its share of the sound, `sampleFrames` interleaved
+    // 16-bit left/right at 44,100 Hz.
+    std::string writeFrame(AVFrame* picture, const std::int16_t* samples, std::size_t sampleFrames);
     // The rest of the sound, both encoders drained and the file's trailer.
     std::string finish();
 

@@ -26,19 +26,26 @@ constexpr int ioBufferBytes = 1 << 16;
 constexpr std::size_t defaultNameMax = 255;  // where the folder does not say
 constexpr int maxLinkHops = 40;              // as the kernel follows them
 
-char unfinishedPath[4096] = {};  // the temporary file in progress, read by signal handlers
+// The temporary file in progress and what to say if it is abandoned, read by signal handlers.
+char unfinishedPath[4096] = {};
+char abandonedMessage[4096 + 128] = {};
+
+void copyInto(char* to, std::size_t room, const std::string& text) {
+    const std::size_t length = text.size() < room ? text.size() : 0;
+    text.copy(to, length);
+    to[length] = '\0';
+}
 
 // Copied with the stop signals held back, so no handler sees half a path.
-void noteUnfinished(const std::string& path) {
+void noteUnfinished(const std::string& path, const std::string& message) {
     sigset_t stops, previous;
     sigemptyset(&stops);
     sigaddset(&stops, SIGINT);
     sigaddset(&stops, SIGTERM);
     sigaddset(&stops, SIGALRM);
     pthread_sigmask(SIG_BLOCK, &stops, &previous);
-    const std::size_t length = path.size() < sizeof unfinishedPath ? path.size() : 0;
-    path.copy(unfinishedPath, length);
-    unfinishedPath[length] = '\0';
+    copyInto(unfinishedPath, sizeof unfinishedPath, path);
+    copyInto(abandonedMessage, sizeof abandonedMessage, message);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
@@ -94,8 +101,11 @@ mode_t newFileMode() {
 
 }  // namespace
 
-void removeUnfinishedRecording() noexcept {
-    if (unfinishedPath[0] != '\0') ::unlink(unfinishedPath);
+void abandonUnfinishedRecording() noexcept {
+    if (unfinishedPath[0] == '\0') return;
+    ::unlink(unfinishedPath);
+    const ssize_t written = ::write(STDERR_FILENO, abandonedMessage, std::strlen(abandonedMessage));
+    (void)written;  // nothing more to do about it on the way out
 }
 
 bool OutputFile::create(const std::string& file) {
@@ -119,7 +129,10 @@ bool OutputFile::create(const std::string& file) {
     descriptor_ = ::mkostemps(path.data(), int(suffix), O_CLOEXEC);
     if (descriptor_ < 0) return fail("cannot create a file in " + folderOf(target_) + ": " + std::strerror(errno));
     temporaryPath_ = path.data();
-    noteUnfinished(temporaryPath_);
+    struct stat existing {};
+    const bool oldFile = ::stat(target_.c_str(), &existing) == 0;
+    noteUnfinished(temporaryPath_, "morvenhal: " + file_ + ": recording abandoned; " +
+                                       (oldFile ? "the old file is kept\n" : "nothing written\n"));
     if (::fchmod(descriptor_, newFileMode()) != 0) return fail(std::string("cannot set its mode: ") + std::strerror(errno));
 
     auto* buffer = static_cast<unsigned char*>(av_malloc(ioBufferBytes));
@@ -145,7 +158,7 @@ bool OutputFile::commit() {
     if (closed != 0) return fail(std::string("cannot write: ") + std::strerror(errno));
     if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0)
         return fail(std::string("cannot rename ") + temporaryPath_ + " to it: " + std::strerror(errno));
-    noteUnfinished({});
+    noteUnfinished({}, {});
     temporaryPath_.clear();
     return true;
 }
@@ -155,7 +168,7 @@ void OutputFile::discard() {
     if (descriptor_ >= 0) ::close(descriptor_);
     descriptor_ = -1;
     if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
-    noteUnfinished({});
+    noteUnfinished({}, {});
     temporaryPath_.clear();
 }
 

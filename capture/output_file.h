@@ -8,9 +8,11 @@
 
 struct AVIOContext;
 
-// Removes the temporary file of the recording in progress, if any: async-signal-safe, for an
-// immediate exit (a second stop signal, or a stop the recording did not get to in time).
-void removeUnfinishedRecording() noexcept;
+// Removes the temporary file of the recording in progress, if any, and says on standard error
+// that the recording was abandoned and whether a file of that name was there before and is
+// kept: async-signal-safe, for an immediate exit (a second stop signal, or a stop the
+// recording did not get to in time).
+void abandonUnfinishedRecording() noexcept;
 
 class OutputFile {
 public:

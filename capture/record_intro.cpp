@@ -1,22 +1,25 @@
-// The recording loop: each frame is drawn, read back, given its sound and encoded, in order.
+// The recording loop: the frames are drawn ahead on threads of their own; each is given its
+// sound and written, in order.
 #include "capture/record_intro.h"
 
 #include "capture/container_formats.h"
-#include "capture/encoding_pipeline.h"
 #include "capture/frame_clock.h"
-#include "capture/frame_renderer.h"
 #include "capture/lockstep_music.h"
 #include "capture/media_writer.h"
 #include "capture/output_file.h"
 #include "capture/progress_report.h"
+#include "capture/rendered_frames.h"
 #include "capture/sound_encoder.h"
 #include "platform/process/stop_signals.h"
 #include "sound/fade_out.h"
 #include "sound/intro_sound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -26,9 +29,43 @@ namespace {
 
 constexpr int faultExit = 1, usageExit = 2, signalExitBase = 128;
 
+// Frames drawn at once, each on a thread of its own; the encoders want cores too.
+int drawingThreads() { return std::clamp(int(std::thread::hardware_concurrency()) / 3, 1, 6); }
+
 int fault(const std::string& message) {
     std::fprintf(stderr, "morvenhal: %s\n", message.c_str());
     return faultExit;
+}
+
+// A second stop signal, or a stop the recording did not get to in time: the bar's line ends and
+// the temporary file goes, with a line of its own that says so. From a signal handler.
+void abandonRecording() noexcept {
+    endProgressLine();
+    abandonUnfinishedRecording();
+}
+
+// The song before a later start, mixed and thrown away in stretches, shown as progress (the mix
+// does not depend on how it is cut). False when the mixer stopped; a stop request ends it early,
+// its signal in stoppedBy.
+constexpr std::int64_t runUpStretch = std::int64_t(mixRate) * 60;  // sample frames
+
+bool runUp(LockstepMusic& music, std::int64_t sampleFrames, ProgressReport& progress, int& stoppedBy) {
+    if (sampleFrames == 0) return true;
+    const double total = double(sampleFrames) / mixRate;
+    for (std::int64_t done = 0;; done += runUpStretch) {
+        done = std::min(done, sampleFrames);
+        progress.runUp(double(done) / mixRate, total);
+        if (done == sampleFrames || (stoppedBy = platform::takeStopRequest()) != 0) return true;
+        if (!music.skip(std::size_t(std::min(runUpStretch, sampleFrames - done)))) return false;
+    }
+}
+
+int stoppedBeforeTheFirstFrame(const std::string& name, int stoppedBy, ProgressReport& progress) {
+    platform::cancelStopGrace();
+    progress.interrupted();
+    std::fprintf(stderr, "morvenhal: %s: stopped (%s) before the first frame; nothing written\n", name.c_str(),
+                 strsignal(stoppedBy));
+    return signalExitBase + stoppedBy;
 }
 
 // The span in which a first stop signal only asks the recording to end.
@@ -86,8 +123,8 @@ int recordIntro(const CaptureSettings& settings) {
     av_log_set_level(AV_LOG_ERROR);
     const ContainerFormat& container = *containerForFile(settings.file);
     const std::string& name = settings.file;
-    const int fps = settings.fps;
-    platform::setBeforeImmediateExit(removeUnfinishedRecording);
+    const FrameRate fps = settings.fps;
+    platform::setBeforeImmediateExit(abandonRecording);
     const WatchingStopRequests watching;
 
     OutputFile file;
@@ -95,19 +132,31 @@ int recordIntro(const CaptureSettings& settings) {
     std::string problem;
     Span span;
     if (!measureSpan(settings, span, problem)) return fault(name + ": " + problem);
-    FrameRenderer renderer;
-    if (problem = renderer.open(settings.width, settings.height); !problem.empty()) return fault(name + ": " + problem);
     MediaWriter writer;
     if (problem = writer.open(file, container, settings.width, settings.height, fps); !problem.empty())
         return fault(name + ": " + problem);
     LockstepMusic music;
     if (problem = music.open(); !problem.empty()) return fault(name + ": " + problem);
-    if (!music.skip(std::size_t(span.startSampleFrame))) return fault(name + ": the mixer stopped");
 
     ProgressReport progress(name, span.frames, fps);
-    const std::size_t maxShare = std::size_t(sampleFramesOfFrame(0, fps, mixRate) + 1);
-    EncodingPipeline encoding(writer, std::size_t(settings.width) * settings.height * 4, maxShare);
     int stoppedBy = 0;
+    if (!runUp(music, span.startSampleFrame, progress, stoppedBy)) {
+        progress.interrupted();
+        return fault(name + ": the mixer stopped");
+    }
+    if (stoppedBy) return stoppedBeforeTheFirstFrame(name, stoppedBy, progress);
+    progress.recordingStarts();
+
+    RenderedFrames pictures;
+    const PictureTimes times{span.startMs, fps, span.fadeEnd >= 0};
+    if (problem = pictures.start(settings.width, settings.height, container.pixels, times, span.frames,
+                                 drawingThreads());
+        !problem.empty()) {
+        progress.interrupted();
+        return fault(name + ": " + problem);
+    }
+
+    std::vector<std::int16_t> samples(std::size_t(sampleFramesOfFrame(0, fps, mixRate) + 1) * mixChannels);
     long long done = 0;
     for (; done < span.frames; ++done) {
         // A stop keeps the frames so far: the file ends with the last whole one, picture and sound.
@@ -115,32 +164,27 @@ int recordIntro(const CaptureSettings& settings) {
             platform::cancelStopGrace();
             break;
         }
-        FrameSlot* slot = encoding.freeSlot();
-        if (!slot) break;  // encoding failed; finish() says why
-        const std::uint32_t time = std::uint32_t(span.startMs + introTimeOfFrame(done, fps));
-        renderer.render(time, span.fadeEnd < 0 ? 1.0f : float(introSound::fadeOutLevel(time)));
-        renderer.readBack(slot->pixels.data());
-        slot->sampleFrames = std::size_t(sampleFramesOfFrame(done, fps, mixRate));
-        if (!music.mix(slot->samples.data(), slot->sampleFrames)) {
+        AVFrame* picture = pictures.next();
+        if (!picture) break;  // drawing failed; finish() says why
+        const std::size_t share = std::size_t(sampleFramesOfFrame(done, fps, mixRate));
+        if (!music.mix(samples.data(), share)) {
             progress.interrupted();
             return fault(name + ": the mixer stopped");
         }
         if (span.fadeEnd >= 0)
-            fadeOutSound(slot->samples.data(), slot->sampleFrames, mixChannels,
-                         span.startSampleFrame + sampleFramesBefore(done, fps, mixRate), span.fadeEnd, mixRate);
-        encoding.submit(slot);
+            fadeOutSound(samples.data(), share, mixChannels, span.startSampleFrame + sampleFramesBefore(done, fps, mixRate),
+                         span.fadeEnd, mixRate);
+        if (problem = writer.writeFrame(picture, samples.data(), share); !problem.empty()) {
+            progress.interrupted();
+            return fault(name + ": " + problem);
+        }
         progress.frameDone(done + 1);
     }
-    if (problem = encoding.finish(); !problem.empty()) {
+    if (problem = pictures.finish(); !problem.empty()) {
         progress.interrupted();
         return fault(name + ": " + problem);
     }
-    if (done == 0) {
-        progress.interrupted();
-        std::fprintf(stderr, "morvenhal: %s: stopped (%s) before the first frame; nothing written\n", name.c_str(),
-                     strsignal(stoppedBy));
-        return signalExitBase + stoppedBy;
-    }
+    if (done == 0) return stoppedBeforeTheFirstFrame(name, stoppedBy, progress);
     if (problem = writer.finish(); !problem.empty()) {
         progress.interrupted();
         return fault(name + ": " + problem);

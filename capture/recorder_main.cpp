@@ -4,17 +4,16 @@
 #include "options/command_line.h"
 #include "platform/process/resources.h"
 #include "platform/process/stop_signals.h"
-#include "scene/scene_projection.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-// Mesa's llvmpipe draws on one thread per core by default; the encoders want the cores too, and
-// with four the recorder is as fast for less CPU time. A multisampled scene takes several times
-// the drawing, which then wants every core. The user's own choice stands.
-constexpr const char* rendererThreads = "4";
+// Mesa's llvmpipe draws on one thread per core by default. The recorder draws several frames at
+// once, each in a context of its own, and a thread each is as fast for less CPU time than
+// splitting each frame across cores. The user's own choice stands.
+constexpr const char* rendererThreads = "1";
 
 }  // namespace
 
@@ -24,8 +23,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvenhal-capture: run it as morvenhal --capture FILE\n");
         return 2;
     }
-    if (sceneSamples(command.capture.width, command.capture.height) == 0)
-        ::setenv("LP_NUM_THREADS", rendererThreads, 0);  // before the GL starts
+    ::setenv("LP_NUM_THREADS", rendererThreads, 0);  // before the GL starts
     platform::useResourceTable(&platform::introResources);
     platform::installStopSignals();  // a first one stops between two frames, see recordIntro
     return recordIntro(command.capture);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -25,6 +26,16 @@ std::string lowerCase(std::string text) {
 }
 
 }  // namespace
+
+std::string frameRateText(FrameRate rate) {
+    if (rate.den == 1) return std::to_string(rate.num);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", rate.perSecond());
+    std::string shown = text;
+    while (shown.back() == '0') shown.pop_back();
+    if (shown.back() == '.') shown.pop_back();
+    return shown;
+}
 
 std::optional<VideoFileType> videoFileTypeOf(const std::string& file) {
     const std::string name = lowerCase(file.substr(file.find_last_of('/') + 1));
@@ -50,8 +61,8 @@ std::string captureSettingsProblem(const CaptureSettings& settings) {
     if (settings.file.empty()) return "the capture needs a file name";
     if (!videoFileTypeOf(settings.file))
         return "unknown video file type of " + settings.file + ": the name must end in " + supportedExtensions();
-    if (settings.fps < minCaptureFps || settings.fps > maxCaptureFps)
-        return "frame rate " + std::to_string(settings.fps) + " is outside " + range(minCaptureFps, maxCaptureFps);
+    if (settings.fps.den <= 0 || settings.fps.perSecond() < minCaptureFps || settings.fps.perSecond() > maxCaptureFps)
+        return "frame rate " + frameRateText(settings.fps) + " is outside " + range(minCaptureFps, maxCaptureFps);
     const std::string size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
     if (settings.width < minCaptureWidth || settings.height < minCaptureHeight)
         return "frame size " + size + " is below " + std::to_string(minCaptureWidth) + "x" +
@@ -73,4 +84,4 @@ std::string captureSettingsProblem(const CaptureSettings& settings) {
     return {};
 }
 
-long long captureFrameCount(double seconds, int fps) { return std::llround(seconds * fps); }
+long long captureFrameCount(double seconds, FrameRate fps) { return std::llround(seconds * fps.num / fps.den); }

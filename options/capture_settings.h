@@ -5,9 +5,22 @@
 #include <optional>
 #include <string>
 
+// Frames per second as a fraction: a whole rate over 1, or an NTSC rate over 1001 (24000/1001,
+// 30000/1001 and 60000/1001 are the 23.976, 29.97 and 59.94 that video editors use).
+struct FrameRate {
+    constexpr FrameRate(int wholeRate = 60, int denominator = 1) : num(wholeRate), den(denominator) {}
+    int num, den;  // num / den frames per second
+    constexpr double perSecond() const { return double(num) / double(den); }
+    bool operator==(const FrameRate& other) const { return num == other.num && den == other.den; }
+};
+constexpr int ntscRateDenominator = 1001;
+
+// "60", "59.94", "23.976": for messages.
+std::string frameRateText(FrameRate rate);
+
 struct CaptureSettings {
     std::string file;               // the container follows its extension: .mp4, .mkv or .webm
-    int fps = 60;                   // frames per second
+    FrameRate fps;                  // frames per second
     double start = 0;               // s, the intro time of the first frame
     std::optional<double> seconds;  // length; without it, to the end of the song's first pass
     int width = 640, height = 480;  // pixels
@@ -31,4 +44,4 @@ constexpr double maxCaptureSeconds = 86400.0;  // a day, well inside the 32-bit 
 std::string captureSettingsProblem(const CaptureSettings& settings);
 
 // The number of frames of an explicit length: seconds x fps, rounded to the nearest frame.
-long long captureFrameCount(double seconds, int fps);
+long long captureFrameCount(double seconds, FrameRate fps);

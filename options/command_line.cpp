@@ -75,6 +75,34 @@ bool parseSeconds(const char* text, double& value) {
     return std::isfinite(value);
 }
 
+// A whole number ("60"), an NTSC rate as a fraction ("60000/1001") or as its decimal to two
+// decimals or more ("59.94", "23.976", "23.98": within rounding of k x 1000 / 1001).
+bool parseFrameRate(const std::string& text, FrameRate& rate) {
+    int whole = 0, den = 0, fraction = 0;
+    if (parseCount(text.c_str(), whole)) {
+        rate = {whole, 1};
+        return true;
+    }
+    if (const std::size_t slash = text.find('/'); slash != std::string::npos) {
+        if (!parseCount(text.substr(0, slash).c_str(), whole) || !parseCount(text.substr(slash + 1).c_str(), den))
+            return false;
+        rate = {whole, den};
+        return den == 1 || (den == ntscRateDenominator && whole % 1000 == 0);
+    }
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos || text.size() - point - 1 < 2 || !parseCount(text.substr(0, point).c_str(), whole) ||
+        !parseCount(text.substr(point + 1).c_str(), fraction))
+        return false;
+    const double perSecond = std::strtod(text.c_str(), nullptr);
+    if (fraction == 0) {
+        rate = {whole, 1};
+        return true;
+    }
+    const long k = std::lround(perSecond * ntscRateDenominator / 1000.0);
+    rate = {int(k * 1000), ntscRateDenominator};
+    return k > 0 && std::abs(perSecond - rate.perSecond()) < 0.005;
+}
+
 bool parseSize(const std::string& text, int& width, int& height) {
     const std::size_t x = text.find('x');
     if (x == std::string::npos) return false;
@@ -130,8 +158,9 @@ CommandLine parseCommandLine(int argc, char* const argv[]) {
             if (command.capture.file.empty()) return refuse("option '--capture' requires a file name");
             break;
         case Fps:
-            if (!parseCount(optarg, command.capture.fps))
-                return refuse(std::string("invalid frame rate '") + optarg + "' (frames per second, e.g. 60)");
+            if (!parseFrameRate(optarg, command.capture.fps))
+                return refuse(std::string("invalid frame rate '") + optarg +
+                              "' (frames per second: a whole number, e.g. 60, or 23.976, 29.97, 59.94, 60000/1001)");
             break;
         case Start:
             if (!parseSeconds(optarg, command.capture.start))

@@ -20,7 +20,10 @@ const char* helpText() {
            "                        showing it; no display or sound card needed. The extension\n"
            "                        picks the format: .mp4 (H.264, AAC), .mkv (lossless FFV1,\n"
            "                        FLAC), .webm (VP9, Opus)\n"
-           "      --fps N           frames per second of the recording (default 60)\n"
+           "      --fps N           frames per second of the recording (default 60): a whole\n"
+           "                        number, or an NTSC rate as video editors use them, exactly\n"
+           "                        N x 1000/1001: 23.976, 29.97, 59.94, or as 24000/1001,\n"
+           "                        30000/1001, 60000/1001\n"
            "      --start S         intro time in seconds at which the recording begins\n"
            "                        (default 0)\n"
            "      --seconds S       length of the recording (default: to the end of the song's\n"
@@ -47,6 +50,6 @@ const char* helpText() {
            "  SDL_VIDEODRIVER   the display SDL uses: x11, wayland or kmsdrm (by default x11 and\n"
            "                    kmsdrm, and wayland when WAYLAND_DISPLAY is set)\n"
            "  DISPLAY           the X display to open the window on\n"
-           "  LP_NUM_THREADS    the threads Mesa's software renderer draws a recording on\n"
-           "                    (default 4 up to 640x480, one per core above)\n";
+           "  LP_NUM_THREADS    the threads Mesa's software renderer draws each frame of a\n"
+           "                    recording on (default 1: the recorder draws several at once)\n";
 }

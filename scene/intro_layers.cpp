@@ -127,7 +127,12 @@ int drawWireframe(std::uint32_t time) {
     glRotatef(float(double(float(time)) * double(turnPer50)), 0.0f, 0.0f, 1.0f);
     // The list sets white and carries no texture coordinates: every line shows the flat orange.
     glBindTexture(GL_TEXTURE_2D, orangeTexture.textureId);
+    // Added weighted by alpha, which is 1 except on smooth lines' edges, where it is the pixel's
+    // coverage (see projectScene).
+    glPushAttrib(GL_COLOR_BUFFER_BIT);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glCallList(modelList);
+    glPopAttrib();
     glFlush();
     return 1;
 }

@@ -16,8 +16,7 @@ ViewportRect sceneViewport(int width, int height) {
 
 namespace {
 
-constexpr int plainLines = 480;        // the scene's own height, at which its lines are 1 pixel wide
-constexpr int smoothEdgeSamples = 4;   // samples per pixel where the lines widen
+constexpr int plainLines = 480;  // the scene's own height, at which its lines are 1 pixel wide
 
 bool linesWiden(int pictureHeight) { return pictureHeight > plainLines; }
 
@@ -25,10 +24,6 @@ bool linesWiden(int pictureHeight) { return pictureHeight > plainLines; }
 
 float sceneLineWidth(int pictureHeight) {
     return linesWiden(pictureHeight) ? float(pictureHeight) / float(plainLines) : 1.0f;
-}
-
-int sceneSamples(int width, int height) {
-    return linesWiden(sceneViewport(width, height).height) ? smoothEdgeSamples : 0;
 }
 
 void projectScene(ViewportRect scene) {
@@ -40,4 +35,6 @@ void projectScene(ViewportRect scene) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glLineWidth(sceneLineWidth(scene.height));
+    if (linesWiden(scene.height)) glEnable(GL_LINE_SMOOTH);
+    else glDisable(GL_LINE_SMOOTH);
 }

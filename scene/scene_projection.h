@@ -12,13 +12,10 @@ ViewportRect sceneViewport(int width, int height);
 
 // Sets the viewport to scene and the scene's perspective for its shape: 45 degrees vertically,
 // near 0.1, far 100; the model-view matrix is reset. A zero height counts as 1. Lines keep their
-// look at every size: 1 pixel wide up to 480 lines, wider in proportion above.
+// look at every size: 1 pixel wide up to 480 lines; wider in proportion above, and smoothed
+// there (GL_LINE_SMOOTH: a fragment's alpha is its coverage), so that their edges look as
+// multisampled ones do. Up to 480 lines every frame is drawn exactly as the scene was made.
 void projectScene(ViewportRect scene);
 
 // The width of the scene's lines in a picture of that many lines, in pixels.
 float sceneLineWidth(int pictureHeight);
-
-// The samples per pixel a frame of width x height is drawn with: where its scene's lines widen,
-// multisampled so that their edges stay smooth; up to 480 lines of scene not at all, so that
-// every frame there is drawn exactly as the scene was made.
-int sceneSamples(int width, int height);

@@ -1,15 +1,16 @@
 // Where a recording's time goes: rendering, read-back, mixing, conversion and writing (encoding
-// and muxing) per frame, at 640 x 480 and 60 fps into .mp4 and .mkv, and the whole recorder's
-// speed as a multiple of real time two ways in one run: the stages one after another (timed), and
-// recordIntro end to end, which writes frame n and converts frame n + 1 on threads of their own
-// while frame n + 2 renders.
-// Run: build/bench/capture/capture_split_bench [seconds] [runs] [folder]
+// and muxing) per frame, at 60 fps into .mp4 and .mkv at 640 x 480 or the size given, and the
+// whole recorder's speed as a multiple of real time two ways in one run: the stages one after another (timed), and
+// recordIntro end to end, which draws and converts several frames at once on threads of their
+// own while it writes the frames before them.
+// Run: build/bench/capture/capture_split_bench [seconds] [runs] [folder] [WxH]
 #include "capture/frame_clock.h"
 #include "capture/frame_renderer.h"
 #include "capture/container_formats.h"
 #include "capture/lockstep_music.h"
 #include "capture/media_writer.h"
 #include "capture/output_file.h"
+#include "capture/picture_converter.h"
 #include "capture/record_intro.h"
 #include "capture/sound_encoder.h"
 #include "platform/process/resources.h"
@@ -29,7 +30,8 @@ extern "C" {
 
 namespace {
 
-constexpr int width = 640, height = 480, fps = 60;
+int width = 640, height = 480;  // or as given
+constexpr int fps = 60;
 using Clock = std::chrono::steady_clock;
 
 double millisecondsSince(Clock::time_point start) {
@@ -50,10 +52,12 @@ struct StageTimes {
 // so that the read-back does not pay for it.
 bool timeStages(const std::string& file, long long frames, StageTimes& times) {
     FrameRenderer renderer;
+    PictureConverter converter;
     OutputFile output;
     MediaWriter writer;
     LockstepMusic music;
     std::string problem = renderer.open(width, height);
+    if (problem.empty()) problem = converter.open(width, height, containerForFile(file)->pixels);
     if (problem.empty() && !output.create(file)) problem = output.error();
     if (problem.empty()) problem = writer.open(output, *containerForFile(file), width, height, fps);
     if (problem.empty()) problem = music.open();
@@ -62,7 +66,7 @@ bool timeStages(const std::string& file, long long frames, StageTimes& times) {
         return false;
     }
     std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
-    AVFrame* picture = writer.newPictureFrame();
+    AVFrame* picture = converter.newPicture();
     if (!picture) {
         std::fprintf(stderr, "%s: out of memory\n", file.c_str());
         return false;
@@ -82,7 +86,7 @@ bool timeStages(const std::string& file, long long frames, StageTimes& times) {
         music.mix(samples.data(), std::size_t(share));
         times.mix.push_back(millisecondsSince(start));
         start = Clock::now();
-        problem = writer.convertPicture(pixels.data(), picture);
+        problem = converter.convert(pixels.data(), picture);
         times.convert.push_back(millisecondsSince(start));
         start = Clock::now();
         if (problem.empty()) problem = writer.writeFrame(picture, samples.data(), std::size_t(share));
@@ -103,6 +107,10 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
     const std::string folder = argc > 3 ? argv[3] : "/tmp";
+    if (argc > 4 && std::sscanf(argv[4], "%dx%d", &width, &height) != 2) {
+        std::fprintf(stderr, "usage: capture_split_bench [seconds] [runs] [folder] [WxH]\n");
+        return 2;
+    }
     av_log_set_level(AV_LOG_ERROR);
     platform::useResourceTable(&platform::introResources);  // the module the recording plays
     const long long frames = captureFrameCount(seconds, fps);
@@ -121,6 +129,8 @@ int main(int argc, char** argv) {
             CaptureSettings settings;
             settings.file = file;
             settings.seconds = seconds;
+            settings.width = width;
+            settings.height = height;
             const auto start = Clock::now();
             if (recordIntro(settings) != 0) return 1;
             overlapped.push_back(seconds * 1000.0 / millisecondsSince(start));

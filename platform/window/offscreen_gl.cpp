@@ -6,7 +6,7 @@
 
 namespace platform {
 
-bool OffscreenGl::open(int width, int height, int samples) {
+bool OffscreenGl::open(int width, int height) {
     close();
     // Overrides SDL_VIDEODRIVER too: a display in the environment must not be used for this.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -21,11 +21,8 @@ bool OffscreenGl::open(int width, int height, int samples) {
         return false;
     }
     SDL_GL_SetSwapInterval(0);  // nothing to wait for; a failure here changes nothing
-    if (samples > 0) multisampled_.create(width, height, samples);  // where the GL offers it
     return true;
 }
-
-void OffscreenGl::prepareReadBack() { multisampled_.resolve(); }
 
 bool OffscreenGl::create(int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -46,7 +43,6 @@ bool OffscreenGl::create(int width, int height) {
 }
 
 void OffscreenGl::close() {
-    if (context_) multisampled_.release();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -54,6 +50,14 @@ void OffscreenGl::close() {
     window_ = nullptr;
     videoStarted_ = false;
 }
+
+bool OffscreenGl::makeCurrent() {
+    if (SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_)) == 0) return true;
+    error_ = SDL_GetError();
+    return false;
+}
+
+void OffscreenGl::release() { SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), nullptr); }
 
 void OffscreenGl::swapBuffers() {
     if (window_) SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));

@@ -1,17 +1,17 @@
 // A GL context without a display or window system, for rendering frames to read back: the
-// recorder, the frame tool, the benchmarks and the GL tests share it.
+// recorder, the frame tool, the benchmarks and the GL tests share it. Several can exist at once,
+// each drawing on a thread of its own.
 #pragma once
-
-#include "platform/window/multisampled_frame.h"
 
 #include <string>
 
 namespace platform {
 
 // An RGBA 8-8-8-8 context with a 16-bit depth buffer whose frame is width x height pixels,
-// current on the calling thread from open() to close(). Its surface is an EGL pbuffer, single
-// buffered: glReadPixels reads the frame just drawn (after prepareReadBack, when multisampled).
-// One per process.
+// current on the thread that opened it until release(); after that, makeCurrent() makes it
+// current on the thread that calls it (one thread at a time). Its surface is an EGL pbuffer,
+// single buffered: glReadPixels reads the frame just drawn. Opened and closed on one thread, the
+// main one.
 class OffscreenGl {
 public:
     OffscreenGl() = default;
@@ -19,13 +19,13 @@ public:
     OffscreenGl(const OffscreenGl&) = delete;
     OffscreenGl& operator=(const OffscreenGl&) = delete;
 
-    // With `samples` > 0 the frame is multisampled that many times where the GL offers it, and
-    // not at all where it does not. false with error() saying why; whatever was made is
-    // released again.
-    bool open(int width, int height, int samples = 0);
-    // Before reading the frame just drawn back: a multisampled one is resolved into it.
-    void prepareReadBack();
+    // false with error() saying why; whatever was made is released again.
+    bool open(int width, int height);
     void close();
+    // Current on the calling thread; false with error() saying why.
+    bool makeCurrent();
+    // No longer current on the calling thread.
+    void release();
     // A buffer swap as the window makes one; only the benchmarks need it, to pay for the same call.
     void swapBuffers();
     const std::string& error() const { return error_; }
@@ -36,7 +36,6 @@ private:
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
     bool videoStarted_ = false;
-    MultisampledFrame multisampled_;  // drawn into instead of the pbuffer, when made
     std::string error_;
 };
 

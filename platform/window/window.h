@@ -34,12 +34,10 @@ public:
     // The desktop's size in pixels, once the class is registered.
     virtual bool screenSize(int& width, int& height) = 0;
     // A borderless window whose client area is width x height at screen position (x, y), hidden.
-    // samples above 0 asks for a multisampled picture, which the window goes without where the
-    // GL offers none.
     virtual WindowHandle createWindow(const char* className, const char* title, int x, int y, int width,
-                                      int height, int samples = 0) = 0;
+                                      int height) = 0;
     // A borderless window covering the desktop at its own resolution, pointer hidden, hidden.
-    virtual WindowHandle createFullScreenWindow(const char* className, const char* title, int samples = 0) = 0;
+    virtual WindowHandle createFullScreenWindow(const char* className, const char* title) = 0;
     // Full screen: the window covers the desktop, pointer hidden; else it becomes a width x height
     // window at the screen's top-left, pointer shown.
     virtual bool switchFullScreen(WindowHandle window, bool fullScreen, int width, int height) = 0;

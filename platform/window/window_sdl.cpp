@@ -69,16 +69,15 @@ public:
         return true;
     }
 
-    WindowHandle createWindow(const char* name, const char* title, int x, int y, int width, int height,
-                              int samples) override {
-        return create(name, title, x, y, width, height, 0, samples);
+    WindowHandle createWindow(const char* name, const char* title, int x, int y, int width, int height) override {
+        return create(name, title, x, y, width, height, 0);
     }
 
-    WindowHandle createFullScreenWindow(const char* name, const char* title, int samples) override {
+    WindowHandle createFullScreenWindow(const char* name, const char* title) override {
         // Made at the desktop's size too, for the reason switchFullScreen gives.
         const SDL_Rect desktop = desktopBounds();
         const WindowHandle created = create(name, title, desktop.x, desktop.y, desktop.w, desktop.h,
-                                            SDL_WINDOW_FULLSCREEN_DESKTOP, samples);
+                                            SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (created) SDL_ShowCursor(SDL_DISABLE);
         return created;
     }
@@ -278,7 +277,7 @@ private:
     }
 
     WindowHandle create(const char* name, const char* title, int x, int y, int width, int height,
-                        std::uint32_t extraFlags, int samples) {
+                        std::uint32_t extraFlags) {
         if (!procedure || className != name || window) return 0;
         // The one pixel format our windows are made for; X11 fixes the visual at creation.
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -289,13 +288,7 @@ private:
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         const std::uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | extraFlags;
-        // Where no visual has the samples asked for, the window is made without.
-        for (int tried : {samples, 0}) {
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, tried > 0 ? 1 : 0);
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, tried);
-            window = SDL_CreateWindow(title, x, y, width, height, flags);
-            if (window || tried == 0) break;
-        }
+        window = SDL_CreateWindow(title, x, y, width, height, flags);
         swapWaits = SwapWaitDetector{};
         made = wanted = {(extraFlags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0, width, height};
         switchUnderWay = false;

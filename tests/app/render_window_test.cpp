@@ -277,15 +277,15 @@ TEST_F(RenderWindow, ASizedWindowOpensAtItsSizeWithTheSceneAtFourByThreeBetweenB
     struct Case {
         int width, height;
         std::vector<GLint> viewport;
-        int samples;  // asked of the window system: multisampled only above 480 lines of scene
         float lineWidth;
+        bool smoothLines;  // only above 480 lines of scene
     };
     const Case cases[] = {
-        {1280, 960, {0, 0, 1280, 960}, 4, 2.0f},
-        {1280, 720, {160, 0, 960, 720}, 4, 1.5f},
-        {800, 480, {80, 0, 640, 480}, 0, 1.0f},
-        {640, 600, {0, 60, 640, 480}, 0, 1.0f},
-        {64, 48, {0, 0, 64, 48}, 0, 1.0f},
+        {1280, 960, {0, 0, 1280, 960}, 2.0f, true},
+        {1280, 720, {160, 0, 960, 720}, 1.5f, true},
+        {800, 480, {80, 0, 640, 480}, 1.0f, false},
+        {640, 600, {0, 60, 640, 480}, 1.0f, false},
+        {64, 48, {0, 0, 64, 48}, 1.0f, false},
     };
     windows.desktopWidth = 1920;
     windows.desktopHeight = 1080;
@@ -297,32 +297,33 @@ TEST_F(RenderWindow, ASizedWindowOpensAtItsSizeWithTheSceneAtFourByThreeBetweenB
         EXPECT_EQ(windows.windowY, 0);
         EXPECT_EQ(windows.clientWidth, c.width);
         EXPECT_EQ(windows.clientHeight, c.height);
-        EXPECT_EQ(windows.samples, c.samples);
         EXPECT_EQ(currentViewport(), c.viewport);
         GLfloat lineWidth = 0;
         glGetFloatv(GL_LINE_WIDTH, &lineWidth);
         EXPECT_EQ(lineWidth, c.lineWidth);
+        EXPECT_EQ(glIsEnabled(GL_LINE_SMOOTH) == GL_TRUE, c.smoothLines);
         closeRenderWindow();
     }
 }
 
-TEST_F(RenderWindow, TheDefaultWindowAndASmallScreenAreNeverMultisampled) {
+TEST_F(RenderWindow, TheDefaultWindowAndASmallScreenDrawPlainLines) {
     struct Case {
         WindowKind kind;
-        int desktopWidth, desktopHeight, samples;
+        int desktopWidth, desktopHeight;
+        bool smoothLines;
     };
     const Case cases[] = {
-        {WindowKind::Default, 3840, 2160, 0},
-        {WindowKind::FullScreen, 640, 480, 0},
-        {WindowKind::FullScreen, 1024, 480, 0},
-        {WindowKind::FullScreen, 1280, 720, 4},
+        {WindowKind::Default, 3840, 2160, false},
+        {WindowKind::FullScreen, 640, 480, false},
+        {WindowKind::FullScreen, 1024, 480, false},
+        {WindowKind::FullScreen, 1280, 720, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.desktopWidth) + "x" + std::to_string(c.desktopHeight));
         windows.desktopWidth = c.desktopWidth;
         windows.desktopHeight = c.desktopHeight;
         ASSERT_TRUE(openRenderWindow("Morvenhal tIK - 2004", 640, 480, 32, c.kind));
-        EXPECT_EQ(windows.samples, c.samples);
+        EXPECT_EQ(glIsEnabled(GL_LINE_SMOOTH) == GL_TRUE, c.smoothLines);
         closeRenderWindow();
     }
 }

@@ -17,6 +17,8 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -293,5 +295,136 @@ INSTANTIATE_TEST_SUITE_P(Table, StoppedRecording,
                                            SignalCase{"TwoOverAnOldFile", "out.mkv", SIGINT, true, SIGTERM},
                                            SignalCase{"TwoWithNoFileBefore", "out.mp4", SIGINT, false, SIGTERM}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The recorder as its own program on a pseudo-terminal of 80 columns, as a user sees it: what it
+// prints there, read as it comes.
+class TerminalRecording {
+public:
+    explicit TerminalRecording(std::vector<std::string> options) {
+        winsize size{};
+        size.ws_col = 80;
+        size.ws_row = 24;
+        child_ = ::forkpty(&terminal_, nullptr, nullptr, &size);
+        if (child_ == 0) {
+            std::vector<char*> arguments;
+            std::string program = INTRO_PROGRAM;
+            arguments.push_back(program.data());
+            for (std::string& option : options) arguments.push_back(option.data());
+            arguments.push_back(nullptr);
+            ::unsetenv("DISPLAY");
+            ::unsetenv("WAYLAND_DISPLAY");
+            ::execv(program.c_str(), arguments.data());
+            ::_exit(127);
+        }
+    }
+    ~TerminalRecording() {
+        if (child_ > 0 && !exited_) {
+            ::kill(child_, SIGKILL);
+            ::waitpid(child_, nullptr, 0);
+        }
+        if (terminal_ >= 0) ::close(terminal_);
+    }
+
+    bool started() const { return child_ > 0; }
+    pid_t child() const { return child_; }
+    const std::string& output() const { return output_; }
+
+    // Reads until the output holds `text` or the terminal closes; false if it never came.
+    bool readUntil(const std::string& text) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (output_.find(text) == std::string::npos) {
+            pollfd ready{terminal_, POLLIN, 0};
+            const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     deadline - std::chrono::steady_clock::now()).count());
+            if (left <= 0 || ::poll(&ready, 1, left) <= 0) return false;
+            char buffer[4096];
+            const ssize_t got = ::read(terminal_, buffer, sizeof buffer);
+            if (got <= 0) return false;  // the program ended and its terminal closed
+            output_.append(buffer, std::size_t(got));
+        }
+        return true;
+    }
+
+    // Reads to the end and waits for the program: its exit code, or -1 if a signal ended it.
+    int finish() {
+        readUntil(std::string(1, '\0'));  // never printed: to the end
+        int status = 0;
+        ::waitpid(child_, &status, 0);
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t child_ = -1;
+    int terminal_ = -1;
+    bool exited_ = false;
+    std::string output_;
+};
+
+// What the terminal shows between carriage returns and newlines, the erase-line escape removed.
+std::vector<std::string> shownLines(const std::string& output) {
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        if (output.compare(i, 3, "\033[K") == 0) {
+            i += 2;
+        } else if (output[i] == '\r' || output[i] == '\n') {
+            if (!lines.back().empty()) lines.emplace_back();
+        } else {
+            lines.back() += output[i];
+        }
+    }
+    if (lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+// A recording from 600 s passes over the song to there first, which the bar shows as it goes;
+// then come the frames and the summary.
+TEST(RecordingOnATerminal, ShowsTheRunUpToALaterStart) {
+    RecordingFolder folder;
+    TerminalRecording recording({"--start", "600", "--seconds", "1", "--size", "64x48", "--capture",
+                                 folder.file("later.mkv")});
+    ASSERT_TRUE(recording.started());
+    EXPECT_EQ(recording.finish(), 0) << recording.output();
+    const std::vector<std::string> lines = shownLines(recording.output());
+    const auto runUp = std::find(lines.begin(), lines.end(),
+                                 "[" + std::string(30, '#') + "] run-up to 600 s 100%  0:00 left");
+    ASSERT_NE(runUp, lines.end()) << recording.output();
+    EXPECT_EQ(lines.front().rfind("[", 0), 0u) << "the run-up is shown from its start";
+    EXPECT_NE(lines.front().find("run-up to 600 s   0%"), std::string::npos) << lines.front();
+    const auto frames = std::find_if(runUp, lines.end(), [](const std::string& line) {
+        return line.find(" 60/60 frames 100%") != std::string::npos;
+    });
+    EXPECT_NE(frames, lines.end()) << recording.output();
+    const std::string summary = "morvenhal: recorded " + folder.file("later.mkv") + ":";
+    EXPECT_NE(std::find_if(frames, lines.end(), [&](const std::string& line) { return line.rfind(summary, 0) == 0; }),
+              lines.end())
+        << recording.output();
+}
+
+// A second stop signal abandons the recording at once: the bar's line ends, and a line of its
+// own says so and that the old file is kept, as it is.
+TEST(RecordingOnATerminal, SaysOnALineOfItsOwnThatASecondStopAbandonedIt) {
+    RecordingFolder folder;
+    const std::string file = folder.file("out.mkv");
+    writeWholeFile(file, "old");
+    TerminalRecording recording({"--seconds", "120", "--capture", file});
+    ASSERT_TRUE(recording.started());
+    ASSERT_TRUE(recording.readUntil(" frames ")) << recording.output();
+    // Held stopped meanwhile, so that both are pending together however the machine is loaded.
+    ::kill(recording.child(), SIGSTOP);
+    ::kill(recording.child(), SIGINT);
+    ::kill(recording.child(), SIGTERM);
+    ::kill(recording.child(), SIGCONT);
+    const int code = recording.finish();
+    EXPECT_TRUE(code == 128 + SIGINT || code == 128 + SIGTERM) << code << ": " << recording.output();
+    const std::string said = "morvenhal: " + file + ": recording abandoned; the old file is kept";
+    const std::size_t at = recording.output().find(said);
+    ASSERT_NE(at, std::string::npos) << recording.output();
+    EXPECT_EQ(recording.output().substr(at - 1, 1), "\n") << "on a line of its own: " << recording.output();
+    EXPECT_EQ(recording.output().compare(at + said.size(), std::string::npos, "\r\n"), 0) << recording.output();
+    EXPECT_EQ(shownLines(recording.output()).back(), said);
+    EXPECT_TRUE(readWholeFile(file) == "old");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"out.mkv"});
+}
 
 }  // namespace

@@ -10,6 +10,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -51,6 +52,9 @@ struct Reader {
 
     void takePicture(const AVFrame* frame) {
         if (out.frameCount++ == 0) out.firstPictureSeconds = seconds(frame, pictureBase);
+        out.pictureStamps.push_back(frame->best_effort_timestamp);
+        out.pictureTypes += av_get_picture_type_char(frame->pict_type);
+        out.keyFrames.push_back(frame->key_frame != 0);
         if (keepFramesAs == AV_PIX_FMT_NONE) return;
         std::vector<std::uint8_t> pixels(
             std::size_t(av_image_get_buffer_size(keepFramesAs, frame->width, frame->height, 1)));
@@ -58,7 +62,15 @@ struct Reader {
         int strides[4] = {};
         av_image_fill_arrays(planes, strides, pixels.data(), keepFramesAs, frame->width, frame->height, 1);
         scale = sws_getCachedContext(scale, frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
-                                     frame->height, keepFramesAs, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                     frame->height, keepFramesAs, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT,
+                                     nullptr, nullptr, nullptr);
+        const AVPixFmtDescriptor* from = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
+        if (!(from->flags & AV_PIX_FMT_FLAG_RGB) && (av_pix_fmt_desc_get(keepFramesAs)->flags & AV_PIX_FMT_FLAG_RGB)) {
+            // sws_getCoefficients takes AVColorSpace's numbers.
+            const int* matrix = sws_getCoefficients(frame->colorspace);
+            sws_setColorspaceDetails(scale, matrix, frame->color_range == AVCOL_RANGE_JPEG, matrix, 1, 0, 1 << 16,
+                                     1 << 16);
+        }
         sws_scale(scale, frame->data, frame->linesize, 0, frame->height, planes, strides);
         out.frames.push_back(std::move(pixels));
     }
@@ -118,6 +130,12 @@ DecodedFile decodeFile(const std::string& path, AVPixelFormat keepFramesAs, bool
     out.height = video.codec->height;
     out.frameRateNum = pictureStream->avg_frame_rate.num;
     out.frameRateDen = pictureStream->avg_frame_rate.den;
+    out.timeBaseNum = pictureStream->time_base.num;
+    out.timeBaseDen = pictureStream->time_base.den;
+    out.matrix = pictureStream->codecpar->color_space;
+    out.primaries = pictureStream->codecpar->color_primaries;
+    out.transfer = pictureStream->codecpar->color_trc;
+    out.range = pictureStream->codecpar->color_range;
     out.soundCodec = sound.codec->codec->name;
     out.sampleRate = sound.codec->sample_rate;
     out.channels = sound.codec->ch_layout.nb_channels;
@@ -154,6 +172,8 @@ std::vector<std::uint8_t> convertFrame(const std::vector<std::uint8_t>& bgra, in
     av_image_fill_arrays(planes, strides, converted.data(), format, width, height, 1);
     SwsContext* scale =
         sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, format, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(scale, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
     const std::uint8_t* source[1] = {bgra.data()};
     const int sourceStride[1] = {width * 4};
     sws_scale(scale, source, sourceStride, 0, height, planes, strides);

@@ -70,32 +70,4 @@ TEST(OffscreenContextLifetime, ClosesAndOpensAgain) {
     EXPECT_EQ(viewport[2], 256);
 }
 
-// Mesa's software GL offers 4 samples: asked for, the frame drawn has them, and a read-back gives
-// it resolved, its edges shaded in between; not asked for, none, and edges hard.
-TEST(OffscreenContextSamples, AreThoseAskedForAndResolveOnReadBack) {
-    for (const int samples : {0, 4}) {
-        platform::OffscreenGl context;
-        ASSERT_TRUE(context.open(320, 240, samples)) << context.error();
-        EXPECT_EQ(integer(GL_SAMPLES), samples);
-        // A white triangle whose long edge crosses the frame at a slant.
-        glClear(GL_COLOR_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, 320, 0, 240, -1, 1);
-        glBegin(GL_TRIANGLES);
-        glVertex2f(0.0f, 0.0f);
-        glVertex2f(320.0f, 0.0f);
-        glVertex2f(0.0f, 173.0f);
-        glEnd();
-        std::vector<unsigned char> pixels(320 * 240 * 4);
-        context.prepareReadBack();
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        std::size_t between = 0;
-        for (std::size_t i = 0; i < pixels.size(); i += 4) between += pixels[i] != 0 && pixels[i] != 255;
-        if (samples == 0) EXPECT_EQ(between, 0u) << "single sampled";
-        else EXPECT_GT(between, 200u) << "multisampled";  // about one a column along the edge
-    }
-}
-
 }  // namespace

@@ -10,6 +10,9 @@
 
 namespace {
 
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -40,11 +43,40 @@ INSTANTIATE_TEST_SUITE_P(Table, ProgressLineWidth,
                                            WidthCase{12, "["}),
                          [](const auto& info) { return std::to_string(info.param.columns); });
 
+// The run-up to the latest start there is, a day in.
+TEST_P(ProgressLineWidth, OfTheRunUpNeverReachesTheLastColumnEither) {
+    const std::string line = runUpLine(43200, 86400, 3599, GetParam().columns);
+    EXPECT_LT(int(line.size()), GetParam().columns) << line;
+    EXPECT_EQ(line.rfind('[', 0), 0u) << line;
+    if (GetParam().columns >= 60) EXPECT_NE(line.find("run-up to 86400 s  50%"), std::string::npos) << line;
+}
+
 TEST(ProgressLine, FillsTheBarAsTheFramesGo) {
     EXPECT_EQ(progressLine(0, 100, 0.0, 0, 200).substr(0, 32), "[" + std::string(30, ' ') + "]");
     EXPECT_EQ(progressLine(50, 100, 1.0, 0, 200).substr(0, 32),
               "[" + std::string(15, '#') + std::string(15, ' ') + "]");
     EXPECT_EQ(progressLine(100, 100, 1.0, 0, 200).substr(0, 32), "[" + std::string(30, '#') + "]");
+    EXPECT_EQ(runUpLine(0, 600, 0, 200).substr(0, 32), "[" + std::string(30, ' ') + "]");
+    EXPECT_EQ(runUpLine(600, 600, 0, 200).substr(0, 32), "[" + std::string(30, '#') + "]");
+}
+
+// The summary's speed is the recorded part's alone: a run-up of 30 s before 2 s of frames
+// written in 1 s leaves 2x real time (with the run-up it would say 0.1x).
+std::chrono::steady_clock::time_point testClock;
+std::chrono::steady_clock::time_point readTestClock() { return testClock; }
+
+TEST(ProgressSpeed, CountsTheFramesWithoutTheRunUp) {
+    testClock = {};
+    ProgressReport progress("clip.mkv", 120, 60, readTestClock);
+    progress.runUp(0, 600);
+    testClock += std::chrono::seconds(30);
+    progress.runUp(600, 600);
+    progress.recordingStarts();
+    testClock += std::chrono::seconds(1);
+    progress.frameDone(120);
+    CaptureStderr();
+    progress.finished(120, 0);
+    EXPECT_EQ(GetCapturedStderr(), "morvenhal: recorded clip.mkv: 120 frames, 2.00 s at 60 fps, 2.0x real time\n");
 }
 
 struct SummaryCase {

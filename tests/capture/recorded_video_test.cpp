@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::uint16_t introMode = 0x020F;  // the intro's md_mode: 16 bits, stereo, interpolated, software
 
-CaptureSettings settings(const std::string& file, int fps, double seconds, int width, int height) {
+CaptureSettings settings(const std::string& file, FrameRate fps, double seconds, int width, int height) {
     CaptureSettings result;
     result.file = file;
     result.fps = fps;
@@ -42,6 +42,15 @@ std::size_t differingBgrBytes(const std::vector<std::uint8_t>& frame, const std:
     for (std::size_t i = 0; i < frame.size(); ++i)
         if (i % 4 != 3 && frame[i] != reference[i]) ++differing;
     return differing;
+}
+
+// Every frame of a decoded .mkv is the render at its intro time, byte for byte.
+void expectTheRender(const DecodedFile& decoded, int width, int height, FrameRate fps, std::size_t frames) {
+    const auto reference = renderReferenceFrames(width, height, fps, (long long)frames);
+    ASSERT_EQ(decoded.frames.size(), frames);
+    ASSERT_EQ(reference.size(), frames);
+    for (std::size_t k = 0; k < frames; ++k)
+        EXPECT_EQ(differingBgrBytes(decoded.frames[k], reference[k]), 0u) << "frame " << k;
 }
 
 struct StreamCase {
@@ -130,11 +139,7 @@ TEST(RecordedMkv, FramesAndSoundAreTheRenderAndTheMixExactly) {
     ASSERT_EQ(recordIntro(settings(file, 5, 20.0, 128, 96)), 0);
     const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_BGR0, true);
     ASSERT_EQ(decoded.error, "");
-    const auto reference = renderReferenceFrames(128, 96, 5, 100);
-    ASSERT_EQ(decoded.frames.size(), 100u);
-    ASSERT_EQ(reference.size(), 100u);
-    for (std::size_t k = 0; k < reference.size(); ++k)
-        EXPECT_EQ(differingBgrBytes(decoded.frames[k], reference[k]), 0u) << "frame " << k;
+    expectTheRender(decoded, 128, 96, 5, 100);
 
     const std::vector<std::int16_t> mixed = moduleSound(20 * 44100);
     ASSERT_EQ(decoded.samples.size(), mixed.size());
@@ -195,28 +200,96 @@ TEST(RecordedMkv, TwoRecordingsAreByteIdentical) {
     EXPECT_TRUE(first == readWholeFile(folder.file("second.mkv")));
 }
 
-// At every rate, those that do not divide 44,100 too, the FLAC track is seconds x 44,100 sample
-// frames of libmikmod's own rendering, sample for sample.
-class FrameRateSound : public ::testing::TestWithParam<int> {};
+// At every rate, those that do not divide 44,100 and the NTSC ones too, the FLAC track is the
+// frames' length of libmikmod's own rendering, sample for sample: 10 s of frames hold
+// floor(frames x 44,100 / fps) sample frames.
+struct RateCase {
+    FrameRate fps;
+    long long frames;        // 10 s x fps, rounded
+    long long sampleFrames;  // worked out by hand
+};
+
+void PrintTo(const RateCase& c, std::ostream* out) { *out << c.fps.num << "/" << c.fps.den; }
+
+class FrameRateSound : public ::testing::TestWithParam<RateCase> {};
 
 TEST_P(FrameRateSound, IsLibmikmodsRenderingWithTheExactSampleCount) {
     RecordingFolder folder;
-    const int fps = GetParam();
+    const RateCase& c = GetParam();
     const std::string file = folder.file("rate.mkv");
-    ASSERT_EQ(recordIntro(settings(file, fps, 10.0, 64, 48)), 0);
+    ASSERT_EQ(recordIntro(settings(file, c.fps, 10.0, 64, 48)), 0);
     const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_NONE, true);
     ASSERT_EQ(decoded.error, "");
-    EXPECT_EQ(decoded.frameCount, 10 * fps);
-    EXPECT_EQ(decoded.sampleFrames, 441000);
-    EXPECT_NEAR(double(decoded.sampleFrames) / 44100.0, decoded.pictureSeconds, 1.0 / 44100.0);
-    const std::vector<std::int16_t> mixed = moduleSound(441000);
+    EXPECT_EQ(decoded.frameCount, c.frames);
+    EXPECT_EQ(decoded.sampleFrames, c.sampleFrames);
+    EXPECT_NEAR(double(decoded.sampleFrames) / 44100.0, double(c.frames) * c.fps.den / c.fps.num, 1.0 / 44100.0);
+    const std::vector<std::int16_t> mixed = moduleSound(std::size_t(c.sampleFrames));
     ASSERT_EQ(decoded.samples.size(), mixed.size());
     std::size_t firstDifference = 0;
     while (firstDifference < mixed.size() && decoded.samples[firstDifference] == mixed[firstDifference]) ++firstDifference;
     EXPECT_EQ(firstDifference, mixed.size()) << "the sound differs from sample " << firstDifference;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, FrameRateSound, ::testing::Values(24, 30, 50, 60, 144, 240));
+INSTANTIATE_TEST_SUITE_P(Rates, FrameRateSound,
+                         ::testing::Values(RateCase{24, 240, 441000}, RateCase{30, 300, 441000},
+                                           RateCase{50, 500, 441000}, RateCase{60, 600, 441000},
+                                           RateCase{144, 1440, 441000}, RateCase{240, 2400, 441000},
+                                           // 599 x 735.735: 440,705.3; 240 and 300 frames of 1,839.3
+                                           // and 1,471.5: 441,441.
+                                           RateCase{{60000, 1001}, 599, 440705}, RateCase{{24000, 1001}, 240, 441441},
+                                           RateCase{{30000, 1001}, 300, 441441}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.fps.num) + "_" + std::to_string(info.param.fps.den);
+                         });
+
+// At 59.94 fps the .mp4's frames lie exactly 1001/60000 s apart (its time base counts them
+// exactly; Matroska's counts milliseconds), each at its frame's intro time.
+TEST(RecordedMp4, NtscFramesAreExactly1001Over60000SecondsApart) {
+    RecordingFolder folder;
+    const std::string file = folder.file("ntsc.mp4");
+    ASSERT_EQ(recordIntro(settings(file, {60000, 1001}, 2.0, 160, 120)), 0);
+    const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_NONE, false);
+    ASSERT_EQ(decoded.error, "");
+    EXPECT_EQ(decoded.frameRateNum, 60000);
+    EXPECT_EQ(decoded.frameRateDen, 1001);
+    ASSERT_EQ(decoded.pictureStamps.size(), 120u);  // 119.88
+    for (std::size_t n = 0; n < decoded.pictureStamps.size(); ++n) {
+        // (stamp - first) x base == n x 1001 / 60000, in integers.
+        const std::int64_t elapsed = (decoded.pictureStamps[n] - decoded.pictureStamps[0]) * decoded.timeBaseNum;
+        EXPECT_EQ(elapsed * 60000, std::int64_t(n) * 1001 * decoded.timeBaseDen) << "frame " << n;
+    }
+}
+
+// At 60000/1001 fps frame n is drawn at intro time n x 1001 / 60 ms, rounded down.
+TEST(RecordedMkv, NtscFramesAreTheRenderAtTheirIntroTimes) {
+    RecordingFolder folder;
+    const std::string file = folder.file("ntsc.mkv");
+    ASSERT_EQ(recordIntro(settings(file, {60000, 1001}, 2.0, 64, 48)), 0);
+    expectTheRender(decodeFile(file, AV_PIX_FMT_BGR0, false), 64, 48, {60000, 1001}, 120);
+}
+
+// A player seeks to a keyframe: an HD .mp4 has one at least every half second (30 frames at
+// 60 fps), and the 2 B-frames between references that video sites ask for.
+TEST(RecordedMp4, HasAKeyframeEveryHalfSecondAndTwoBFrames) {
+    RecordingFolder folder;
+    const std::string file = folder.file("hd.mp4");
+    ASSERT_EQ(recordIntro(settings(file, 60, 3.0, 1920, 1080)), 0);
+    const DecodedFile decoded = decodeFile(file, AV_PIX_FMT_NONE, false);
+    ASSERT_EQ(decoded.error, "");
+    ASSERT_EQ(decoded.keyFrames.size(), 180u);
+    std::size_t lastKey = 0, keys = 0;
+    for (std::size_t n = 0; n < decoded.keyFrames.size(); ++n) {
+        if (!decoded.keyFrames[n]) continue;
+        EXPECT_LE(n - lastKey, 30u) << "keyframe " << n << " after " << lastKey;
+        lastKey = n;
+        ++keys;
+    }
+    EXPECT_TRUE(decoded.keyFrames[0]);
+    EXPECT_LE(decoded.keyFrames.size() - lastKey, 30u) << "the last keyframe";
+    EXPECT_GE(keys, 6u);
+    EXPECT_NE(decoded.pictureTypes.find("BB"), std::string::npos) << decoded.pictureTypes;
+    EXPECT_EQ(decoded.pictureTypes.find("BBB"), std::string::npos) << decoded.pictureTypes;
+}
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-std::vector<std::vector<std::uint8_t>> renderReferenceFrames(int width, int height, int fps, long long count) {
+std::vector<std::vector<std::uint8_t>> renderReferenceFrames(int width, int height, FrameRate fps, long long count) {
     platform::OffscreenGl context;
     if (!context.open(width, height)) return {};
     projectScene({0, 0, width, height});
@@ -18,7 +18,7 @@ std::vector<std::vector<std::uint8_t>> renderReferenceFrames(int width, int heig
     const std::size_t rowBytes = std::size_t(width) * 4;
     std::vector<std::uint8_t> bottomUp(rowBytes * height);
     for (long long k = 0; k < count; ++k) {
-        drawIntroFrame(std::uint32_t(k * 1000 / fps));
+        drawIntroFrame(std::uint32_t(k * 1000 * fps.den / fps.num));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
         std::vector<std::uint8_t> frame(rowBytes * height);

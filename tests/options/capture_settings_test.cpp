@@ -16,7 +16,7 @@ struct SettingsCase {
 
 void PrintTo(const SettingsCase& settingsCase, std::ostream* out) { *out << settingsCase.name; }
 
-CaptureSettings with(std::string file, int fps = 60, std::optional<double> seconds = {}, int width = 640,
+CaptureSettings with(std::string file, FrameRate fps = 60, std::optional<double> seconds = {}, int width = 640,
                      int height = 480) {
     CaptureSettings settings;
     settings.file = std::move(file);
@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"WebmUpperCase", with("CLIP.WEBM"), nullptr},
         SettingsCase{"SmallestAndLargest", with("x.mkv", 1, 1.0, 64, 48), nullptr},
         SettingsCase{"LargestFrame", with("x.mkv", 240, 0.5, 3840, 2160), nullptr},
+        SettingsCase{"Ntsc", with("x.mp4", {60000, 1001}, 0.5), nullptr},
+        SettingsCase{"NtscAboveLimit", with("a.mp4", {241000, 1001}), "frame rate 240.759 is outside 1 to 240"},
         SettingsCase{"NoFileName", with(""), "file name"},
         SettingsCase{"UnknownExtension", with("intro.avi"), ".mp4, .mkv or .webm"},
         SettingsCase{"NoExtension", with("intro"), ".mp4, .mkv or .webm"},
@@ -72,6 +74,16 @@ TEST(CaptureFrameCount, RoundsSecondsTimesFpsToTheNearestFrame) {
     EXPECT_EQ(captureFrameCount(1.0 / 3.0, 30), 10);
     EXPECT_EQ(captureFrameCount(0.05, 10), 1);  // half a frame rounds up
     EXPECT_EQ(captureFrameCount(107.4, 24), 2578);
+    EXPECT_EQ(captureFrameCount(1001.0, {60000, 1001}), 60000);
+    EXPECT_EQ(captureFrameCount(10.0, {30000, 1001}), 300);  // 299.7
+}
+
+TEST(FrameRateText, IsTheWholeRateOrTheNtscDecimal) {
+    EXPECT_EQ(frameRateText(60), "60");
+    EXPECT_EQ(frameRateText({24000, 1001}), "23.976");
+    EXPECT_EQ(frameRateText({30000, 1001}), "29.97");
+    EXPECT_EQ(frameRateText({60000, 1001}), "59.94");
+    EXPECT_EQ(frameRateText({120000, 1001}), "119.88");
 }
 
 TEST(FrameClock, FrameTimesAreWholeMillisecondsRoundedDown) {
@@ -82,26 +94,40 @@ TEST(FrameClock, FrameTimesAreWholeMillisecondsRoundedDown) {
     EXPECT_EQ(introTimeOfFrame(1, 144), 6u);
     EXPECT_EQ(introTimeOfFrame(6444, 60), 107400u);
     EXPECT_EQ(introTimeOfFrame(24 * 86400, 24), 86400000u);  // a day of frames, no overflow
+    // NTSC: frame n at n x 1001 / 60 ms, exactly every 60,000 frames (1,001 s).
+    const FrameRate ntsc{60000, 1001};
+    EXPECT_EQ(introTimeOfFrame(1, ntsc), 16u);
+    EXPECT_EQ(introTimeOfFrame(60, ntsc), 1001u);
+    EXPECT_EQ(introTimeOfFrame(61, ntsc), 1017u);  // 1,017.68
+    EXPECT_EQ(introTimeOfFrame(60000, ntsc), 1001000u);
+    EXPECT_EQ(sampleFramesBefore(60000, ntsc, 44100), 44144100);
+    EXPECT_EQ(framesEndingBy(44144100, ntsc, 44100), 60000);
+    EXPECT_EQ(framesEndingBy(44144099, ntsc, 44100), 59999);
 }
 
-// Over a whole second the shares add up to the rate exactly, and no frame's share differs from
-// rate / fps by a sample frame or more.
-class SampleShares : public ::testing::TestWithParam<int> {};
+// Over the rate's whole period (num frames in den seconds: one second for a whole rate, 1,001 for
+// an NTSC one) the shares add up to den x 44,100 exactly, and no frame's share differs from
+// 44,100 / fps by a sample frame or more.
+class SampleShares : public ::testing::TestWithParam<FrameRate> {};
 
-TEST_P(SampleShares, AddUpToTheRateEverySecond) {
-    const int fps = GetParam();
+TEST_P(SampleShares, AddUpToTheRateEveryPeriod) {
+    const FrameRate fps = GetParam();
     long long total = 0;
-    for (long long n = 0; n < 3LL * fps; ++n) {
+    for (long long n = 0; n < 3LL * fps.num; ++n) {
         const int share = sampleFramesOfFrame(n, fps, 44100);
-        EXPECT_LE(std::abs(share * fps - 44100), fps) << "frame " << n;
+        EXPECT_LT(std::abs(share - 44100.0 / fps.perSecond()), 1.0) << "frame " << n;
         total += share;
-        if ((n + 1) % fps == 0) {
-            EXPECT_EQ(total, 44100 * (n + 1) / fps) << "after frame " << n;
-        }
+        if ((n + 1) % fps.num == 0) EXPECT_EQ(total, 44100LL * fps.den * ((n + 1) / fps.num)) << "after frame " << n;
     }
-    EXPECT_EQ(total, 3 * 44100);
+    EXPECT_EQ(total, 3LL * 44100 * fps.den);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameRates, SampleShares, ::testing::Values(1, 7, 24, 30, 50, 60, 144, 240));
+INSTANTIATE_TEST_SUITE_P(FrameRates, SampleShares,
+                         ::testing::Values(FrameRate(1), FrameRate(7), FrameRate(24), FrameRate(30), FrameRate(50),
+                                           FrameRate(60), FrameRate(144), FrameRate(240), FrameRate(24000, 1001),
+                                           FrameRate(30000, 1001), FrameRate(60000, 1001)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.num) + "_" + std::to_string(info.param.den);
+                         });
 
 }  // namespace

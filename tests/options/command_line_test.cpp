@@ -57,7 +57,7 @@ IntroSettings live(bool fullscreen, int width = 640, int height = 480, bool once
     return intro;
 }
 
-CaptureSettings recording(std::string file, int fps, double start, std::optional<double> seconds, int width,
+CaptureSettings recording(std::string file, FrameRate fps, double start, std::optional<double> seconds, int width,
                           int height) {
     return {std::move(file), fps, start, seconds, width, height};
 }
@@ -102,6 +102,21 @@ INSTANTIATE_TEST_SUITE_P(
                      recording("--odd-name.webm", 30, 0, {}, 640, 480)},  // a value may look like an option
         AcceptedCase{{"--capture", "B.MKV", "--seconds", "0.5", "--size", "64x48", "--fps", "1"}, Action::Capture, {},
                      recording("B.MKV", 1, 0, 0.5, 64, 48)},
+        // The NTSC rates, exactly k x 1000 / 1001, in every way editors write them.
+        AcceptedCase{{"--capture", "n.mp4", "--fps", "59.94"}, Action::Capture, {},
+                     recording("n.mp4", {60000, 1001}, 0, {}, 640, 480)},
+        AcceptedCase{{"--capture", "n.mp4", "--fps", "60000/1001"}, Action::Capture, {},
+                     recording("n.mp4", {60000, 1001}, 0, {}, 640, 480)},
+        AcceptedCase{{"--capture", "n.mp4", "--fps", "29.97"}, Action::Capture, {},
+                     recording("n.mp4", {30000, 1001}, 0, {}, 640, 480)},
+        AcceptedCase{{"--capture", "n.mp4", "--fps", "23.976"}, Action::Capture, {},
+                     recording("n.mp4", {24000, 1001}, 0, {}, 640, 480)},
+        AcceptedCase{{"--capture", "n.mp4", "--fps", "23.98"}, Action::Capture, {},
+                     recording("n.mp4", {24000, 1001}, 0, {}, 640, 480)},
+        AcceptedCase{{"--capture", "n.mp4", "--fps", "24000/1001"}, Action::Capture, {},
+                     recording("n.mp4", {24000, 1001}, 0, {}, 640, 480)},
+        AcceptedCase{{"--capture", "n.mp4", "--fps", "25.00"}, Action::Capture, {}, recording("n.mp4", 25, 0, {}, 640, 480)},
+        AcceptedCase{{"--capture", "n.mp4", "--fps", "50/1"}, Action::Capture, {}, recording("n.mp4", 50, 0, {}, 640, 480)},
         AcceptedCase{{"--capture", "c.mkv", "--start", "30", "--seconds", ".5"}, Action::Capture, {},
                      recording("c.mkv", 60, 30, 0.5, 640, 480)},
         AcceptedCase{{"--capture", "c.mkv", "--start=2.25"}, Action::Capture, {}, recording("c.mkv", 60, 2.25, {}, 640, 480)},
@@ -137,9 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"--", "--fullscreen"}, "unexpected argument '--fullscreen'"},
         RefusedCase{{"--capture"}, "option '--capture' requires a value"},
         RefusedCase{{"--capture="}, "option '--capture' requires a file name"},
-        RefusedCase{{"--capture", "a.mkv", "--fps", "abc"}, "invalid frame rate 'abc' (frames per second, e.g. 60)"},
-        RefusedCase{{"--capture", "a.mkv", "--fps", "-5"}, "invalid frame rate '-5' (frames per second, e.g. 60)"},
-        RefusedCase{{"--capture", "a.mkv", "--fps", "60fps"}, "invalid frame rate '60fps' (frames per second, e.g. 60)"},
+        RefusedCase{{"--capture", "a.mkv", "--fps", "abc"}, "invalid frame rate 'abc' (frames per second: a whole number, e.g. 60, or 23.976, 29.97, 59.94, 60000/1001)"},
+        RefusedCase{{"--capture", "a.mkv", "--fps", "-5"}, "invalid frame rate '-5' (frames per second: a whole number, e.g. 60, or 23.976, 29.97, 59.94, 60000/1001)"},
+        RefusedCase{{"--capture", "a.mkv", "--fps", "60fps"}, "invalid frame rate '60fps' (frames per second: a whole number, e.g. 60, or 23.976, 29.97, 59.94, 60000/1001)"},
+        RefusedCase{{"--capture", "a.mkv", "--fps", "59.9"}, "invalid frame rate '59.9' (frames per second: a whole number, e.g. 60, or 23.976, 29.97, 59.94, 60000/1001)"},
+        RefusedCase{{"--capture", "a.mkv", "--fps", "25.5"}, "invalid frame rate '25.5' (frames per second: a whole number, e.g. 60, or 23.976, 29.97, 59.94, 60000/1001)"},
+        RefusedCase{{"--capture", "a.mkv", "--fps", "60000/1000"}, "invalid frame rate '60000/1000' (frames per second: a whole number, e.g. 60, or 23.976, 29.97, 59.94, 60000/1001)"},
+        RefusedCase{{"--capture", "a.mkv", "--fps", "59940/1001"}, "invalid frame rate '59940/1001' (frames per second: a whole number, e.g. 60, or 23.976, 29.97, 59.94, 60000/1001)"},
+        RefusedCase{{"--capture", "a.mkv", "--fps", "59.94.1"}, "invalid frame rate '59.94.1' (frames per second: a whole number, e.g. 60, or 23.976, 29.97, 59.94, 60000/1001)"},
         RefusedCase{{"--capture", "a.mkv", "--seconds", "ten"}, "invalid length 'ten' (seconds, e.g. 10 or 2.5)"},
         RefusedCase{{"--capture", "a.mkv", "--seconds", "inf"}, "invalid length 'inf' (seconds, e.g. 10 or 2.5)"},
         RefusedCase{{"--capture", "a.mkv", "--seconds", "0x1p3"}, "invalid length '0x1p3' (seconds, e.g. 10 or 2.5)"},
@@ -166,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"--fps", "30"}, "option '--fps' needs --capture FILE"},
         // In form, but not what the recorder takes: its own reasons.
         RefusedCase{{"--capture", "a.mkv", "--fps", "0"}, "frame rate 0 is outside 1 to 240"},
+        RefusedCase{{"--capture", "a.mkv", "--fps", "360000/1001"}, "frame rate 359.64 is outside 1 to 240"},
         RefusedCase{{"--capture", "a.mkv", "--size", "10x10"}, "frame size 10x10 is below 64x48"},
         RefusedCase{{"--capture", "a.mkv", "--size", "641x480"}, "frame size 641x480 must be even"},
         RefusedCase{{"--capture", "a.mkv", "--seconds", "-1"}, "length must not be negative"},
@@ -175,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLineTexts, HelpNamesEveryOptionAndVersionTheRelease) {
     const std::string help = helpText();
-    for (const char* option : {"--fullscreen", "--once", "--mute", "--capture FILE", "--fps N", "--start S",
+    for (const char* option : {"--fullscreen", "--once", "--mute", "--capture FILE", "--fps N", "59.94", "60000/1001", "--start S",
                                "--seconds S", "--size WxH", "F11", "Alt+Enter", "--help",
                                "--version", "SDL_AUDIODRIVER", "SDL_VIDEODRIVER", "LP_NUM_THREADS", "Exit status"})
         EXPECT_NE(help.find(option), std::string::npos) << option;

@@ -6,6 +6,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct LetterboxCase {
@@ -40,11 +42,11 @@ INSTANTIATE_TEST_SUITE_P(Frames, SceneViewport,
                          });
 
 // Lines are a pixel wide up to 480 lines and as wide as the picture is tall over 480 above,
-// where the frame is multisampled; frames of any shape follow the height of their scene.
+// where their edges are smooth.
 struct LineWidthCase {
     int height;
     float width;  // pixels
-    int samples;  // per pixel
+    bool smooth;
 };
 
 class SceneLines : public testsupport::HeadlessGl, public ::testing::WithParamInterface<LineWidthCase> {};
@@ -56,15 +58,46 @@ TEST_P(SceneLines, KeepTheirLookAtEverySize) {
     glGetFloatv(GL_LINE_WIDTH, &width);
     EXPECT_FLOAT_EQ(width, c.width);
     EXPECT_FLOAT_EQ(sceneLineWidth(c.height), c.width);
-    EXPECT_EQ(sceneSamples(c.height * 4 / 3, c.height), c.samples);
-    EXPECT_EQ(sceneSamples(c.height * 2, c.height), c.samples) << "2:1, bars left and right";
-    EXPECT_EQ(sceneSamples(c.height * 4 / 3, c.height * 2), c.samples) << "2:3, bars above and below";
+    EXPECT_EQ(glIsEnabled(GL_LINE_SMOOTH) == GL_TRUE, c.smooth);
+}
+
+// A slanted white line added in the scene's way: smooth, its edge pixels take part of its
+// colour, as a multisampled frame's do; plain, every pixel is all line or none. The line lies
+// in the part of the scene's viewport that the 640 x 480 context shows.
+TEST_P(SceneLines, ShadeTheirEdgesByCoverageOnlyWhereTheyWiden) {
+    const LineWidthCase& c = GetParam();
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    projectScene({0, 0, c.height * 4 / 3, c.height});
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBegin(GL_LINES);
+    glVertex2f(-0.95f, -0.95f);
+    glVertex2f(-0.05f, -0.55f);
+    glEnd();
+    std::vector<GLubyte> pixels(640 * 480 * 4);
+    glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPopAttrib();
+    std::size_t lit = 0, partly = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        lit += pixels[i] != 0;
+        partly += pixels[i] != 0 && pixels[i] != 255;
+    }
+    EXPECT_GT(lit, 20u);
+    if (c.smooth) EXPECT_GT(partly, lit / 4) << "smooth edges";
+    else EXPECT_EQ(partly, 0u) << "hard edges";
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, SceneLines,
-                         ::testing::Values(LineWidthCase{48, 1.0f, 0}, LineWidthCase{480, 1.0f, 0},
-                                           LineWidthCase{482, 482.0f / 480.0f, 4}, LineWidthCase{960, 2.0f, 4},
-                                           LineWidthCase{1080, 2.25f, 4}, LineWidthCase{2160, 4.5f, 4}),
+                         ::testing::Values(LineWidthCase{48, 1.0f, false}, LineWidthCase{480, 1.0f, false},
+                                           LineWidthCase{482, 482.0f / 480.0f, true},
+                                           LineWidthCase{960, 2.0f, true}, LineWidthCase{1080, 2.25f, true},
+                                           LineWidthCase{2160, 4.5f, true}),
                          [](const auto& info) { return std::to_string(info.param.height) + "Lines"; });
 
 }  // namespace

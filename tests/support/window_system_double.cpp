@@ -31,10 +31,9 @@ bool WindowSystemDouble::registerClass(const char* className, WindowProcedure wi
 bool WindowSystemDouble::unregisterClass(const char*) { return step("unregisterClass"); }
 
 WindowHandle WindowSystemDouble::createWindow(const char*, const char* windowTitle, int x, int y, int width,
-                                              int height, int windowSamples) {
+                                              int height) {
     if (!step("createWindow")) return 0;
     title = windowTitle;
-    samples = windowSamples;
     windowX = x;
     windowY = y;
     clientWidth = width;
@@ -42,10 +41,9 @@ WindowHandle WindowSystemDouble::createWindow(const char*, const char* windowTit
     return window;
 }
 
-WindowHandle WindowSystemDouble::createFullScreenWindow(const char*, const char* windowTitle, int windowSamples) {
+WindowHandle WindowSystemDouble::createFullScreenWindow(const char*, const char* windowTitle) {
     if (!step("createFullScreenWindow")) return 0;
     title = windowTitle;
-    samples = windowSamples;
     fullScreen = true;
     windowX = 0;
     windowY = 0;

@@ -36,8 +36,8 @@ public:
     bool unregisterClass(const char* className) override;
     bool screenSize(int& width, int& height) override;
     platform::WindowHandle createWindow(const char* className, const char* title, int x, int y, int width,
-                                        int height, int samples) override;
-    platform::WindowHandle createFullScreenWindow(const char* className, const char* title, int samples) override;
+                                        int height) override;
+    platform::WindowHandle createFullScreenWindow(const char* className, const char* title) override;
     bool switchFullScreen(platform::WindowHandle window, bool fullScreen, int width, int height) override;
     void setIcon(platform::WindowHandle window, const std::uint8_t* pixels, int width, int height) override;
     // "<step> refused" for the last refused step.
@@ -66,7 +66,7 @@ public:
 
     // What the last successful createWindow, switchFullScreen and choosePixelFormat were given.
     std::string title;
-    int clientWidth = 0, clientHeight = 0, windowX = -1, windowY = -1, samples = -1;
+    int clientWidth = 0, clientHeight = 0, windowX = -1, windowY = -1;
     bool fullScreen = false;
     // The icon's size and its pixels, blue, green, red, alpha.
     int iconWidth = 0, iconHeight = 0;
