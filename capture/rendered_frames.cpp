@@ -2,7 +2,7 @@
 #include "capture/rendered_frames.h"
 
 #include "capture/frame_clock.h"
-#include "sound/intro_sound.h"
+#include "sound/fade_out.h"
 
 extern "C" {
 #include <libavutil/frame.h>

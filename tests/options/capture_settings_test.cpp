@@ -117,7 +117,9 @@ TEST_P(SampleShares, AddUpToTheRateEveryPeriod) {
         const int share = sampleFramesOfFrame(n, fps, 44100);
         EXPECT_LT(std::abs(share - 44100.0 / fps.perSecond()), 1.0) << "frame " << n;
         total += share;
-        if ((n + 1) % fps.num == 0) EXPECT_EQ(total, 44100LL * fps.den * ((n + 1) / fps.num)) << "after frame " << n;
+        if ((n + 1) % fps.num == 0) {
+            EXPECT_EQ(total, 44100LL * fps.den * ((n + 1) / fps.num)) << "after frame " << n;
+        }
     }
     EXPECT_EQ(total, 3LL * 44100 * fps.den);
 }
