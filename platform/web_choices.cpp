@@ -5,7 +5,7 @@
 #include "platform/build_choices.h"
 
 #include "platform/process/clock_web.h"
-#include "platform/window/canvas_size_web.h"
+#include "platform/canvas_size_web.h"
 
 #include <emscripten.h>
 

@@ -4,7 +4,7 @@
 // frame.
 #include "app/main_loop.h"
 #include "platform/process/resources.h"
-#include "platform/window/canvas_size_web.h"
+#include "platform/canvas_size_web.h"
 
 int main() {
     platform::useResourceTable(&platform::introResources);

@@ -44,7 +44,7 @@ done <<'TABLE'
 stray|2|err|morvenhal: unexpected argument 'stray'|no
 --capture|2|err|morvenhal: option '--capture' requires a value|no
 --fps 30|2|err|morvenhal: option '--fps' needs --capture FILE|no
---capture a.mkv --fps abc|2|err|morvenhal: invalid frame rate 'abc' (frames per second, e.g. 60)|no
+--capture a.mkv --fps abc|2|err|morvenhal: invalid frame rate 'abc' (frames per second: a whole number, e.g. 60, or 23.976, 29.97, 59.94, 60000/1001)|no
 --capture a.mkv --size 640|2|err|morvenhal: invalid size '640' (WIDTHxHEIGHT, e.g. 1280x720)|no
 --fullscreen --fullscreen|2|err|morvenhal: option '--fullscreen' given twice|no
 --capture a.mkv --fps 0|2|err|morvenhal: frame rate 0 is outside 1 to 240|no

@@ -103,7 +103,9 @@ no-sound)
   printf '  said: %s\n' "${lines[@]}"
   [ "${#lines[@]}" -eq 3 ] || fail "not three lines on standard error"
   [[ "${lines[0]}" =~ ^Could\ not\ initialize\ sound,\ reason:\ . ]] || fail "no reason first"
-  [[ "${lines[1]}" =~ ^Sound\ output\ through\ SDL\'s\ [a-z]+\ driver\ failed:\ . ]] || fail "no word of SDL's output"
+  # Each of SDL's drivers tried, with its reason.
+  [[ "${lines[1]}" =~ ^Sound\ output\ failed\ through\ SDL\'s\ audio\ drivers:\ wasapi:\ .+\;\ directsound:\ . ]] \
+    || fail "no word of SDL's drivers"
   [ "${lines[2]}" = 'morvenhal: --mute plays the intro without sound' ] || fail "no word of --mute"
   ;;
 *)

@@ -1,5 +1,5 @@
 // The canvas's drawing size from its size on the page, and the window following it.
-#include "platform/window/canvas_size_web.h"
+#include "platform/canvas_size_web.h"
 
 #include <SDL.h>
 #include <emscripten.h>
