@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 extern "C" {
@@ -29,8 +28,6 @@ namespace {
 
 constexpr int faultExit = 1, usageExit = 2, signalExitBase = 128;
 
-// Frames drawn at once, each on a thread of its own; the encoders want cores too.
-int drawingThreads() { return std::clamp(int(std::thread::hardware_concurrency()) / 3, 1, 6); }
 
 int fault(const std::string& message) {
     std::fprintf(stderr, "morvenhal: %s\n", message.c_str());

@@ -4,6 +4,8 @@
 #include "capture/frame_clock.h"
 #include "sound/fade_out.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavutil/frame.h>
 }
@@ -14,6 +16,8 @@ namespace {
 constexpr std::size_t spareSlots = 2;
 
 }  // namespace
+
+int drawingThreads() { return std::clamp(int(std::thread::hardware_concurrency()) / 3, 1, 6); }
 
 std::uint32_t PictureTimes::introTime(long long n) const {
     return std::uint32_t(startMs + introTimeOfFrame(n, fps));

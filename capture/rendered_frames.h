@@ -17,6 +17,11 @@
 
 struct AVFrame;
 
+// Frames drawn at once, each on a thread of its own: a third of the cores, at most 6, since the
+// encoders want cores too. Mesa's llvmpipe rasterizes the frames of all its contexts one after
+// another, on one set of threads, so the recorder gives it as many threads as well.
+int drawingThreads();
+
 // Where frame n of a recording is in the intro, and how dark.
 struct PictureTimes {
     std::int64_t startMs = 0;  // the intro time of frame 0

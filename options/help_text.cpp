@@ -50,6 +50,6 @@ const char* helpText() {
            "  SDL_VIDEODRIVER   the display SDL uses: x11, wayland or kmsdrm (by default x11 and\n"
            "                    kmsdrm, and wayland when WAYLAND_DISPLAY is set)\n"
            "  DISPLAY           the X display to open the window on\n"
-           "  LP_NUM_THREADS    the threads Mesa's software renderer draws each frame of a\n"
-           "                    recording on (default 1: the recorder draws several at once)\n";
+           "  LP_NUM_THREADS    the threads Mesa's software renderer draws a recording on\n"
+           "                    (default a third of the cores, at most 6)\n";
 }
