@@ -13,6 +13,11 @@ const char* visibleVideoDrivers();
 // Keeps the sound libraries' own complaints off standard error while SDL probes the output.
 void quietSoundLibraries();
 
+// Whether the song is kept to the intro clock by the output's play position (sound/song_schedule.h).
+// In a page the position is what SDL has handed the browser, which queues it in its own way, and
+// corrections made by it put a heard page's song out of place: there the song follows the output.
+bool keepsSongToClock();
+
 // Called after each swap. A page waits there for the browser to show the frame, and holds the
 // first one until its start gesture.
 void frameShown();

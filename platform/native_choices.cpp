@@ -85,6 +85,8 @@ void quietSoundLibraries() {
     keepSdlAudioThreadsOffStderr();
 }
 
+bool keepsSongToClock() { return true; }
+
 // A window needs no gesture to start.
 void frameShown() {}
 

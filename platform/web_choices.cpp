@@ -36,6 +36,8 @@ void quietSoundLibraries() {}
 
 // Swaps then return once a refresh apart, as on a synchronised display, so the frame pacer
 // leaves the pace to the browser.
+bool keepsSongToClock() { return false; }
+
 void frameShown() {
     static bool firstShown = false;
     waitForAnimationFrame();

@@ -16,6 +16,8 @@ const char* visibleVideoDrivers() { return "windows"; }
 void quietSoundLibraries() { SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES); }
 
 // A window needs no gesture to start.
+bool keepsSongToClock() { return true; }
+
 void frameShown() {}
 
 // Windows' own box; its text on standard error where none can be shown.

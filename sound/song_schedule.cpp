@@ -1,5 +1,6 @@
 #include "sound/song_schedule.h"
 
+#include "platform/build_choices.h"
 #include "sound/ds_raw_driver.h"
 
 #include <cstdlib>
@@ -30,7 +31,7 @@ void SongSchedule::start(std::uint32_t introTime) {
 }
 
 void SongSchedule::update(std::uint32_t introTime) {
-    if (started_) {
+    if (started_ && platform::keepsSongToClock()) {
         // Frames the output is ahead of its place (behind when negative).
         const std::int64_t offset = DsRaw_PlayedFrames() - outputFrameAt(introTime);
         if (waiting_ && offset <= 0) waiting_ = false;

@@ -8,8 +8,8 @@
 // that holds steady beyond the tolerance is closed: the sound the output missed is skipped (mixed
 // and thrown away, never played), and an output ahead waits in silence until the intro time
 // catches up. So the offset stays within the tolerance over any length of run, and after a pause
-// the song is back in place within about half a second of the output playing again. The live
-// intro and the web page run the same update.
+// the song is back in place within about half a second of the output playing again. The web
+// page runs the same update without the corrections (platform::keepsSongToClock).
 #pragma once
 
 #include <cstdint>
