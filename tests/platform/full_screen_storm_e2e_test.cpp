@@ -58,12 +58,17 @@ struct WindowState {
     double white = 1;  // the share of the window's pixels that are pure white
 };
 
+// A window read while the window manager resizes it gives an X error (BadMatch), which Xlib's own
+// handler would end the test with; the reading is taken as not yet agreeing instead.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
 class FullScreenStorm : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(xvfb.running());
         x = XOpenDisplay(xvfb.name.c_str());
         ASSERT_NE(x, nullptr);
+        XSetErrorHandler(ignoreXError);
     }
     void TearDown() override {
         if (x) XCloseDisplay(x);
@@ -155,10 +160,15 @@ TEST_F(FullScreenStorm, SoonAfterTheLastPressWindowAndPictureAgreeWithThePresses
             ASSERT_LT(Clock::now(), deadline) << "no window";
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        // The window manager takes a window it has mapped only then; until it has, activating
+        // the window fails.
         const std::string id = std::to_string(window);
-        ASSERT_EQ(xvfb.run("xdotool windowactivate --sync " + id + " key --repeat-delay 30 --repeat " +
-                           std::to_string(c.presses) + " F11"),
-                  0);
+        for (const auto deadline = Clock::now() + std::chrono::seconds(30);
+             xvfb.run("xdotool windowactivate --sync " + id + " 2>/dev/null") != 0;) {
+            ASSERT_LT(Clock::now(), deadline) << "the window could not be activated";
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_EQ(xvfb.run("xdotool key --repeat-delay 30 --repeat " + std::to_string(c.presses) + " F11"), 0);
         const auto deadline = Clock::now() + std::chrono::duration<double>(settleWithin);
         WindowState now = state(window);
         const auto agrees = [&](const WindowState& s) {
