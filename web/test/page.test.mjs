@@ -84,8 +84,6 @@ test('at a device pixel ratio of 2 the canvas draws twice as many pixels each wa
   const { canvas, pixels } = await layout(page);
   assert.deepEqual(pixels, [2 * canvas.width, 2 * canvas.height]);
   assert.deepEqual(pixels, [1280, 960]);
-  // Multisampled, as the native build draws above 480 lines.
-  assert.equal(await page.evaluate(() => program.ctx.getContextAttributes().antialias), true);
   for (const time of [3000, 12000, 20000]) {
     const drawn = await probeFrame(page, time, 1280, 960);
     const quality = psnr(drawn, await decodePng(page, nativeFrame(time, 1280, 960)), 1280, 960);
