@@ -20,6 +20,17 @@ expect_geometry() {
   done
 }
 
+# Waits up to 30 s (a loaded machine may take seconds to switch) for the window to be $1 x $2 at
+# the top-left, then checks it.
+wait_for_geometry() {
+  local _
+  for _ in $(seq 300); do
+    xwininfo -id "$WINDOW_ID" | grep -q "Width: $1\$" && xwininfo -id "$WINDOW_ID" | grep -q "Height: $2\$" && break
+    sleep 0.1
+  done
+  expect_geometry "$1" "$2"
+}
+
 escape_ends_it() {
   xdotool key --window "$WINDOW_ID" Escape
   wait_for_exit 10
@@ -81,11 +92,9 @@ switch)
   expect_geometry 640 480
   for keys in F11 alt+Return; do
     xdotool key --window "$WINDOW_ID" "$keys"
-    sleep 1
-    expect_geometry 1280 720
+    wait_for_geometry 1280 720
     xdotool key --window "$WINDOW_ID" "$keys"
-    sleep 1
-    expect_geometry 640 480
+    wait_for_geometry 640 480
   done
   escape_ends_it
   ;;
