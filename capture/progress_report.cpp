@@ -142,9 +142,10 @@ bool ProgressReport::timeToDraw(bool firstOrLast) {
 }
 
 void ProgressReport::draw(const std::string& line) {
+    // Open before it is drawn: a stop that comes while it is drawn ends the line before its own.
+    barLineOpen.store(1);
     // Clears what an earlier, longer line left, then draws the new one.
     std::fprintf(stderr, "\r\033[K%s", line.c_str());
-    barLineOpen.store(1);
 }
 
 double ProgressReport::elapsedSeconds() const { return std::chrono::duration<double>(now_() - start_).count(); }
