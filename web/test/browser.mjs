@@ -74,6 +74,11 @@ export async function launchChromium(extraArgs = [], { backgroundThrottling = fa
   return launch(chromium, args);
 }
 
+// Why Firefox's cases cannot run here, or false: its WebDriver BiDi client needs node's own
+// WebSocket (node 20.10 or later; Debian 12's nodejs 18 has none).
+export const firefoxSkip = typeof WebSocket === 'function' ? false
+  : `node ${process.version} offers no WebSocket for Firefox's WebDriver BiDi client (node 20.10 or later does, under --experimental-websocket)`;
+
 // Firefox with a window on the X display DISPLAY names (headless, it has no WebGL without a
 // GPU) and its sound on the PulseAudio server PULSE_SERVER names (without a sound server its
 // audio context never starts): web/test/run starts both, of its own.

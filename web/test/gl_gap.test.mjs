@@ -4,15 +4,15 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
-import { launchChromium, launchFirefox, openPage, serve, waitForResult } from './browser.mjs';
+import { launchChromium, launchFirefox, firefoxSkip, openPage, serve, waitForResult } from './browser.mjs';
 
 const browsers = [
-  { name: 'Chromium', launch: () => launchChromium() },
-  { name: 'Firefox', launch: () => launchFirefox() },
+  { name: 'Chromium', launch: () => launchChromium(), skip: false },
+  { name: 'Firefox', launch: () => launchFirefox(), skip: firefoxSkip },
 ];
 
-for (const { name, launch } of browsers) {
-  test(`the GL gap layer passes its tests on WebGL 1 in ${name}`, { timeout: 120_000 }, async () => {
+for (const { name, launch, skip } of browsers) {
+  test(`the GL gap layer passes its tests on WebGL 1 in ${name}`, { timeout: 120_000, skip }, async () => {
     const built = process.env.GL_GAP_TEST_PAGE;
     assert.ok(built, 'GL_GAP_TEST_PAGE is not set: run web/test/run, which builds the page');
     const server = await serve(path.dirname(built));

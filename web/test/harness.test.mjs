@@ -6,7 +6,7 @@ import { once } from 'node:events';
 import { createServer } from 'node:net';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
-import { launchChromium, launchFirefox, openPage, readTypedArray, serve, waitForResult } from './browser.mjs';
+import { launchChromium, launchFirefox, firefoxSkip, openPage, readTypedArray, serve, waitForResult } from './browser.mjs';
 
 const pages = fileURLToPath(new URL('./pages/', import.meta.url));
 let server;
@@ -42,12 +42,12 @@ async function closedPort() {
 }
 
 const browsers = [
-  { name: 'Chromium', launch: () => launchChromium() },
-  { name: 'Firefox', launch: () => launchFirefox() },
+  { name: 'Chromium', launch: () => launchChromium(), skip: false },
+  { name: 'Firefox', launch: () => launchFirefox(), skip: firefoxSkip },
 ];
 
-for (const { name, launch } of browsers) {
-  describe(name, () => {
+for (const { name, launch, skip } of browsers) {
+  describe(name, { skip }, () => {
     let browser;
 
     before(async () => {

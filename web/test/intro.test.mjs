@@ -3,7 +3,7 @@
 // the native frames, and starts again after the end on one gesture. The frame rate is reported.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { launchChromium, launchFirefox, serve } from './browser.mjs';
+import { launchChromium, launchFirefox, firefoxSkip, serve } from './browser.mjs';
 import {
   brightPixels, comparePlayed, countFrames, decodePng, heardFrames, heardSound, introFolder, nativeFrame,
   nativeSound, openIntro, probeFrame, psnr, rate, requireNativeBuild, state, tapSound, toInt16, waitForState,
@@ -16,13 +16,13 @@ const minimumPsnr = 35;
 
 const browsers = [
   { name: 'Chromium (headless)', launch: () => launchChromium() },
-  { name: 'Firefox (a window on Xvfb)', launch: () => launchFirefox() },
+  { name: 'Firefox (a window on Xvfb)', launch: () => launchFirefox(), skip: firefoxSkip },
 ];
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-for (const { name, launch } of browsers) {
-  describe(`the intro in ${name}`, () => {
+for (const { name, launch, skip } of browsers) {
+  describe(`the intro in ${name}`, { skip }, () => {
     let server;
     let browser;
     let intro;  // { page, errors, consoleErrors } of the page every test here looks at, in order
