@@ -11,6 +11,7 @@
 #include <chrono>
 #include <ctime>
 #include <csignal>
+#include <cerrno>
 #include <cstring>
 #include <cstdio>
 #include <string>
@@ -305,6 +306,7 @@ public:
         size.ws_col = 80;
         size.ws_row = 24;
         child_ = ::forkpty(&terminal_, nullptr, nullptr, &size);
+        if (child_ < 0) failure_ = errno;
         if (child_ == 0) {
             std::vector<char*> arguments;
             std::string program = INTRO_PROGRAM;
@@ -326,6 +328,7 @@ public:
     }
 
     bool started() const { return child_ > 0; }
+    int failure() const { return failure_; }  // forkpty's errno when it did not start
     pid_t child() const { return child_; }
     const std::string& output() const { return output_; }
 
@@ -357,6 +360,7 @@ public:
 private:
     pid_t child_ = -1;
     int terminal_ = -1;
+    int failure_ = 0;
     bool exited_ = false;
     std::string output_;
 };
@@ -383,7 +387,8 @@ TEST(RecordingOnATerminal, ShowsTheRunUpToALaterStart) {
     RecordingFolder folder;
     TerminalRecording recording({"--start", "600", "--seconds", "1", "--size", "64x48", "--capture",
                                  folder.file("later.mkv")});
-    ASSERT_TRUE(recording.started());
+    // A build machine's chroot may offer no pseudo-terminals: nothing to see a terminal's line on.
+    if (!recording.started()) GTEST_SKIP() << "no pseudo-terminal here: " << std::strerror(recording.failure());
     EXPECT_EQ(recording.finish(), 0) << recording.output();
     const std::vector<std::string> lines = shownLines(recording.output());
     const auto runUp = std::find(lines.begin(), lines.end(),
@@ -408,7 +413,8 @@ TEST(RecordingOnATerminal, SaysOnALineOfItsOwnThatASecondStopAbandonedIt) {
     const std::string file = folder.file("out.mkv");
     writeWholeFile(file, "old");
     TerminalRecording recording({"--seconds", "120", "--capture", file});
-    ASSERT_TRUE(recording.started());
+    // A build machine's chroot may offer no pseudo-terminals: nothing to see a terminal's line on.
+    if (!recording.started()) GTEST_SKIP() << "no pseudo-terminal here: " << std::strerror(recording.failure());
     ASSERT_TRUE(recording.readUntil(" frames ")) << recording.output();
     // Held stopped meanwhile, so that both are pending together however the machine is loaded.
     ::kill(recording.child(), SIGSTOP);
