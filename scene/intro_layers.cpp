@@ -7,6 +7,7 @@
 // 16,777,216 ms (4.66 hours) and coarser steps after that.
 #include "scene/intro_layers.h"
 
+#include "scene/burst_program.h"
 #include "scene/greeting_phases.h"
 #include "scene/scene_setup.h"
 
@@ -93,12 +94,18 @@ int drawLightBurst(std::uint32_t time) {
     glBlendFunc(GL_ONE, GL_ONE);
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -1.33f);
-    glRotatef(float(double(float(time)) * double(turnPer55)), 0.0f, 0.0f, 1.0f);
-    glBindTexture(GL_TEXTURE_2D, burstTexture.textureId);
-    drawUnitQuad();
+    const float firstTurn = float(double(float(time)) * double(turnPer55));
     // Adds to the first turn, so the second copy turns the other way at the same speed.
-    glRotatef(float(double(float(time)) * burstCounterTurn), 0.0f, 0.0f, 1.0f);
-    drawUnitQuad();
+    const float counterTurn = float(double(float(time)) * burstCounterTurn);
+    glBindTexture(GL_TEXTURE_2D, burstTexture.textureId);
+    if (burstProgramInUse()) {
+        drawBurstCopiesInOnePass(firstTurn, counterTurn);
+    } else {
+        glRotatef(firstTurn, 0.0f, 0.0f, 1.0f);
+        drawUnitQuad();
+        glRotatef(counterTurn, 0.0f, 0.0f, 1.0f);
+        drawUnitQuad();
+    }
     glPopMatrix();
     glEnable(GL_DEPTH_TEST);
     return 1;

@@ -1,6 +1,8 @@
 // The letterbox rule in integers, and the scene's projection into it.
 #include "scene/scene_projection.h"
 
+#include "scene/burst_program.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -37,4 +39,6 @@ void projectScene(ViewportRect scene) {
     glLineWidth(sceneLineWidth(scene.height));
     if (linesWiden(scene.height)) glEnable(GL_LINE_SMOOTH);
     else glDisable(GL_LINE_SMOOTH);
+    // Up to the scene's own height every frame stays what it always was, two burst passes.
+    useBurstProgram(linesWiden(scene.height));
 }

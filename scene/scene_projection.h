@@ -14,7 +14,8 @@ ViewportRect sceneViewport(int width, int height);
 // near 0.1, far 100; the model-view matrix is reset. A zero height counts as 1. Lines keep their
 // look at every size: 1 pixel wide up to 480 lines; wider in proportion above, and smoothed
 // there (GL_LINE_SMOOTH: a fragment's alpha is its coverage), so that their edges look as
-// multisampled ones do. Up to 480 lines every frame is drawn exactly as the scene was made.
+// multisampled ones do; the burst's two copies are drawn there in one pass (burst_program.h).
+// Up to 480 lines every frame is drawn exactly as the scene was made.
 void projectScene(ViewportRect scene);
 
 // The width of the scene's lines in a picture of that many lines, in pixels.

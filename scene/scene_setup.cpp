@@ -1,6 +1,8 @@
-// Scene set-up: the GL state every layer starts from, the four pictures and the model's list.
+// Scene set-up: the GL state every layer starts from, the four pictures, the model's list and
+// the burst's program.
 #include "scene/scene_setup.h"
 
+#include "scene/burst_program.h"
 #include "scene/wire_model.h"
 #include "textures/image_texture_builder.h"
 
@@ -54,6 +56,8 @@ bool setUpScene() {
     for (const PictureResource& picture : pictures) {
         textureBuilder.loadFromResource(picture.id, resourceType, *picture.record, picture.kind);
     }
+
+    loadBurstProgram();  // where it does not load, the burst is drawn in two passes
 
     glNewList(modelList, GL_COMPILE);
     wireModel.emitGeometry();
