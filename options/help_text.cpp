@@ -50,6 +50,7 @@ const char* helpText() {
            "  SDL_VIDEODRIVER   the display SDL uses: x11, wayland or kmsdrm (by default x11 and\n"
            "                    kmsdrm, and wayland when WAYLAND_DISPLAY is set)\n"
            "  DISPLAY           the X display to open the window on\n"
-           "  LP_NUM_THREADS    the threads Mesa's software renderer draws a recording on\n"
-           "                    (default a third of the cores, at most 6)\n";
+           "  LP_NUM_THREADS    the threads Mesa's software renderer draws on (default: for\n"
+           "                    the window one per 500,000 pixels of the desktop, at least\n"
+           "                    2; for a recording a third of the cores, at most 6)\n";
 }

@@ -5,6 +5,7 @@
 #include "platform/process/stop_signals.h"
 #include "platform/window/display_loss.h"
 #include "platform/window/sdl_window_events.h"
+#include "platform/window/software_rasterizer.h"
 #include "platform/window/swap_wait_detector.h"
 
 #include <SDL.h>
@@ -288,6 +289,8 @@ private:
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         const std::uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | extraFlags;
+        const SDL_Rect desktop = desktopBounds();
+        chooseSoftwareRasterizerThreads(desktop.w, desktop.h);  // the first GL window loads the driver
         window = SDL_CreateWindow(title, x, y, width, height, flags);
         swapWaits = SwapWaitDetector{};
         made = wanted = {(extraFlags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0, width, height};

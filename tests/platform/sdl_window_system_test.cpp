@@ -10,6 +10,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -87,6 +91,29 @@ protected:
 testsupport::XvfbDisplay* SdlWindowSystem::display = nullptr;
 
 bool isScreenSaverQuery(const Message& m) { return m.message == WM_SYSCOMMAND && m.wParam == SC_SCREENSAVE; }
+
+// Read before any window is made.
+const bool rasterizerThreadsChosenByUser = std::getenv("LP_NUM_THREADS") != nullptr;
+
+int threadsNamed(const std::string& prefix) {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        count += name.rfind(prefix, 0) == 0;
+    }
+    return count;
+}
+
+// The test display is 1024 x 768: under a million pixels, so the floor of two threads.
+TEST_F(SdlWindowSystem, TheSoftwareRasterizerDrawsOnTheThreadsChosenForTheDesktop) {
+    if (rasterizerThreadsChosenByUser) GTEST_SKIP() << "LP_NUM_THREADS is set: the user's choice stands";
+    ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
+    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "2");
+    if (threadsNamed("llvmpipe-") == 0) GTEST_SKIP() << "the GL is not llvmpipe";
+    EXPECT_EQ(threadsNamed("llvmpipe-"), 2);
+}
 
 TEST_F(SdlWindowSystem, FocusAsksTheWindowAndARefusalKeepsTheScreenSaverOffUntilFocusGoes) {
     ASSERT_TRUE(pumpUntil(isScreenSaverQuery));
