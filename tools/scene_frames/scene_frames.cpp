@@ -1,6 +1,6 @@
 // Renders the intro's frames offscreen at chosen intro times and writes each as a PNG, 640 x 480
 // or the size asked, drawn as the recorder draws a frame of that size (the scene at 4:3 between
-// bars, its lines widened and multisampled above 480 lines).
+// bars; above 480 lines its lines widened and smoothed, the burst in one pass).
 // Usage: scene_frames [--size <width>x<height>] <ms>:<file.png> ...
 // The frames are drawn in increasing time on one context, so GL state that a layer leaves
 // behind (the blend switch of the light burst) carries over as it does in a run.
