@@ -1,6 +1,6 @@
 // How many threads Mesa's software rasterizer (llvmpipe) draws a window's frames on. By default
 // it starts one a core, and for this scene every thread past a few costs CPU time without
-// drawing a frame any sooner: at 1920 x 1440, 15 threads took 1.7 times the CPU of 6 for the
+// drawing a frame any sooner: at 1920 x 1440, 15 threads took 1.3 times the CPU of 6 for the
 // same 60 frames a second. A GPU's driver reads none of this.
 #pragma once
 

@@ -48,7 +48,9 @@ TEST_P(ProgressLineWidth, OfTheRunUpNeverReachesTheLastColumnEither) {
     const std::string line = runUpLine(43200, 86400, 3599, GetParam().columns);
     EXPECT_LT(int(line.size()), GetParam().columns) << line;
     EXPECT_EQ(line.rfind('[', 0), 0u) << line;
-    if (GetParam().columns >= 60) EXPECT_NE(line.find("run-up to 86400 s  50%"), std::string::npos) << line;
+    if (GetParam().columns >= 60) {
+        EXPECT_NE(line.find("run-up to 86400 s  50%"), std::string::npos) << line;
+    }
 }
 
 TEST(ProgressLine, FillsTheBarAsTheFramesGo) {
